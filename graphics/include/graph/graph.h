@@ -1,0 +1,84 @@
+// The Graph library: a classic-style 2D graphics API over an indexed surface.
+//
+// One drawing state lives inside the library; every operation below reads or
+// changes it. Coordinates are pixels, (0, 0) is the top-left of the surface,
+// x grows right and y down, and every line and bar includes both end points.
+// Each operation leaves a result code that GraphResult() returns.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Drivers. Detect asks DetectGraph/InitGraph to pick the best one.
+enum GraphDrivers : int16_t {
+  Detect = 0,
+  DesktopDriver = 1,  // a window on the desktop
+  MemoryDriver = 2,   // an offscreen surface, no window (see graph/offscreen.h)
+};
+
+// Result codes left by every operation.
+enum GraphErrors : int16_t {
+  GrOk = 0,
+  GrNotDetected = -2,
+  GrFontNotFound = -8,
+  GrInvalidMode = -10,
+  GrError = -11,
+  GrInvalidFont = -13,
+  GrInvalidFontNum = -14,
+};
+
+// The sixteen classic colours; indices 16-255 exist in 256-colour modes.
+enum Colors : uint16_t {
+  Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGray,
+  DarkGray, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White,
+};
+
+enum FillPatterns : uint16_t {
+  EmptyFill, SolidFill, LineFill, LtSlashFill, SlashFill, BkSlashFill, LtBkSlashFill,
+  HatchFill, XHatchFill, InterLeaveFill, WideDotFill, CloseDotFill, UserFill,
+};
+
+enum LineStyles : uint16_t { SolidLn, DottedLn, CenterLn, DashedLn, UserBitLn };
+
+enum LineWidths : uint16_t { NormWidth = 1, ThickWidth = 3 };
+
+enum Fonts : uint16_t {
+  DefaultFont, TriplexFont, SmallFont, SansSerifFont, GothicFont, ScriptFont,
+  SimpleFont, TSCRFont, LCOMFont, EuroFont, BoldFont,
+};
+
+enum TextDirections : uint16_t { HorizDir = 0, VertDir = 1 };
+
+// Horizontal: LeftText, CenterText, RightText. Vertical: BottomText, CenterText, TopText.
+enum TextJustification : uint16_t { LeftText = 0, CenterText = 1, RightText = 2, BottomText = 0, TopText = 2 };
+
+// Modes and lifetime.
+void DetectGraph(int16_t& driver, int16_t& mode);
+void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path);
+void CloseGraph();
+int16_t GraphResult();  // the last result code; reading it resets it to GrOk
+
+// Drawing state.
+void MoveTo(int16_t x, int16_t y);
+void SetColor(uint16_t colour);
+void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness);
+void SetFillStyle(uint16_t pattern, uint16_t colour);
+void SetFillPattern(const uint8_t (&rows)[8], uint16_t colour);  // selects UserFill
+void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
+void SetTextJustify(uint16_t horizontal, uint16_t vertical);
+
+// Drawing.
+void LineTo(int16_t x, int16_t y);
+void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void OutText(std::string_view text);
+
+// Queries.
+int16_t GetX();
+int16_t GetY();
+int16_t GetMaxX();
+int16_t GetMaxY();
+uint16_t GetMaxColor();
+uint16_t GetColor();
+uint16_t GetPixel(int16_t x, int16_t y);
+int16_t TextWidth(std::string_view text);
+int16_t TextHeight(std::string_view text);

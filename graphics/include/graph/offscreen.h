@@ -1,0 +1,28 @@
+// Offscreen drawing: a memory surface of any size, with no window.
+//
+//   int16_t driver = MemoryDriver, mode = MemoryMode(1280, 559);
+//   InitGraph(driver, mode, "");
+//   ... draw ...
+//   SurfaceView view = GetSurfaceView();   // valid until CloseGraph
+#pragma once
+
+#include <cstdint>
+
+// Returns the MemoryDriver mode number for a 256-colour surface of this size,
+// or GrInvalidMode when the size is not between 1x1 and 32767x32767.
+int16_t MemoryMode(int16_t width, int16_t height);
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+
+// The open surface as palette indices, row by row, and its palette.
+// All fields are null/zero when graphics are not open.
+struct SurfaceView {
+  int width = 0;
+  int height = 0;
+  const uint8_t* pixels = nullptr;  // width * height indices, no padding
+  const Rgb* palette = nullptr;     // 256 entries
+};
+
+SurfaceView GetSurfaceView();

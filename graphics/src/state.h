@@ -1,0 +1,64 @@
+// The library's one state object: everything a drawing call reads or changes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "backend.h"
+#include "font_files.h"
+#include "surface.h"
+
+namespace graph {
+
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+
+struct LineSettings {
+  uint16_t style = 0;       // SolidLn
+  uint16_t mask = 0xFFFF;   // bit 15 is the pixel at x (or y) divisible by 16
+  uint16_t thickness = 1;   // 1 or 3
+};
+
+struct FillSettings {
+  uint16_t pattern = 1;  // SolidFill
+  uint16_t colour = 0;   // set to the mode's highest colour by InitGraph
+};
+
+struct TextSettings {
+  uint16_t font = 0;       // DefaultFont
+  uint16_t direction = 0;  // horizontal
+  int size = 1;            // built-in font magnification, 1-10
+  double scale = 0.55;     // stroked fonts: factor applied to font units
+  uint16_t horizontal = 0; // LeftText
+  uint16_t vertical = 2;   // TopText
+};
+
+struct GraphState {
+  bool open = false;
+  int16_t result = 0;
+  Mode mode;
+  Surface surface;
+  std::unique_ptr<Backend> backend;
+  std::string font_path;
+
+  Point position;
+  uint16_t colour = 15;
+  uint16_t background = 0;
+  LineSettings line;
+  FillSettings fill;
+  uint8_t user_fill[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  TextSettings text;
+  FontFiles fonts;  // stroked fonts read so far; kept until the process ends
+  const StrokedFont* stroked = nullptr;  // the font in use when text.font is not 0
+
+  uint16_t MaxColour() const { return static_cast<uint16_t>(mode.colours - 1); }
+  // A colour value reduced to what the surface can hold.
+  uint8_t Ink(uint16_t c) const { return static_cast<uint8_t>(c & MaxColour()); }
+};
+
+GraphState& State();
+
+}  // namespace graph

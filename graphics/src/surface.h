@@ -1,0 +1,35 @@
+// The drawing surface: a block of 8-bit palette indices, and the palette.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "graph/offscreen.h"
+
+namespace graph {
+
+struct Surface {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;  // row-major, width * height
+
+  Surface() = default;
+  Surface(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, 0) {}
+
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  uint8_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
+  const uint8_t* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
+  uint8_t At(int x, int y) const { return Row(y)[x]; }
+  void Put(int x, int y, uint8_t c) {
+    if (Contains(x, y)) Row(y)[x] = c;
+  }
+};
+
+using Palette = std::array<Rgb, 256>;
+
+// 0 black, 1-14 the classic colours, 15 white; 16-255 a fixed spread of colours.
+const Palette& DefaultPalette();
+
+}  // namespace graph
