@@ -1,8 +1,8 @@
 // Text in the built-in 8x8 font, magnified by whole pixels.
+#include <algorithm>
+
 #include "builtin_font.h"
 #include "text.h"
-
-#include <algorithm>
 
 namespace graph {
 

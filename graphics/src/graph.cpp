@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "graph/offscreen.h"
 #include "builtin_font.h"
+#include "graph/offscreen.h"
 #include "raster.h"
 #include "state.h"
 #include "styles.h"
@@ -26,13 +26,16 @@ namespace {
 constexpr double kStrokedScale[11] = {0, 0.55, 0.65, 0.75, 1.0, 1.3, 1.65, 2.0, 2.5, 3.0, 4.0};
 constexpr int kStrokedFonts = 10;
 
-void Fail(int16_t code) { State().result = code; }
+void Fail(int16_t code) {
+  State().result = code;
+}
 
 // Drawing without open graphics is a programming error the library does not
 // survive: it says so and ends the process.
 void RequireGraphics() {
   if (State().open) return;
-  std::fputs("Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n", stderr);
+  std::fputs("Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n",
+             stderr);
   std::fflush(stderr);
   std::exit(1);
 }
@@ -61,9 +64,10 @@ bool BestMode(int16_t& driver, int16_t& mode) {
     const std::vector<Mode> modes = d->Modes();
     for (size_t i = 0; i < modes.size(); ++i) {
       const Mode& m = modes[i];
-      const bool better = !found || m.colours > best.colours ||
-                          (m.colours == best.colours &&
-                           (m.width > best.width || (m.width == best.width && m.height > best.height)));
+      const bool better =
+          !found || m.colours > best.colours ||
+          (m.colours == best.colours &&
+           (m.width > best.width || (m.width == best.width && m.height > best.height)));
       if (better) {
         found = true;
         best = m;
@@ -86,11 +90,13 @@ void ResetDrawingState(GraphState& s) {
 }
 
 TextPlacement PlacementNow(const GraphState& s) {
-  return TextPlacement{s.position.x, s.position.y, s.text.direction, s.text.horizontal,
-                       s.text.vertical, s.Ink(s.colour)};
+  return TextPlacement{s.position.x,      s.position.y,    s.text.direction,
+                       s.text.horizontal, s.text.vertical, s.Ink(s.colour)};
 }
 
-void CloseAtExit() { CloseGraph(); }
+void CloseAtExit() {
+  CloseGraph();
+}
 
 }  // namespace
 
@@ -119,8 +125,10 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
   if (mode < 0 || mode >= static_cast<int>(modes.size())) return graph::Fail(GrInvalidMode);
 
   const graph::Mode& m = modes[mode];
-  if (s.surface.width != m.width || s.surface.height != m.height) s.surface = graph::Surface(m.width, m.height);
-  else std::fill(s.surface.pixels.begin(), s.surface.pixels.end(), uint8_t{0});
+  if (s.surface.width != m.width || s.surface.height != m.height)
+    s.surface = graph::Surface(m.width, m.height);
+  else
+    std::fill(s.surface.pixels.begin(), s.surface.pixels.end(), uint8_t{0});
 
   int16_t error = GrOk;
   std::unique_ptr<graph::Backend> backend = d->Open(mode, s.surface, error);
@@ -149,9 +157,13 @@ int16_t GraphResult() {
   return r;
 }
 
-void MoveTo(int16_t x, int16_t y) { State().position = {x, y}; }
+void MoveTo(int16_t x, int16_t y) {
+  State().position = {x, y};
+}
 
-void SetColor(uint16_t colour) { State().colour = colour; }
+void SetColor(uint16_t colour) {
+  State().colour = colour;
+}
 
 void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness) {
   if (style > UserBitLn || (thickness != NormWidth && thickness != ThickWidth))
@@ -230,12 +242,24 @@ void OutText(std::string_view text) {
     s.position.x += TextWidth(text);
 }
 
-int16_t GetX() { return static_cast<int16_t>(State().position.x); }
-int16_t GetY() { return static_cast<int16_t>(State().position.y); }
-int16_t GetMaxX() { return static_cast<int16_t>(State().surface.width - 1); }
-int16_t GetMaxY() { return static_cast<int16_t>(State().surface.height - 1); }
-uint16_t GetMaxColor() { return State().MaxColour(); }
-uint16_t GetColor() { return State().colour; }
+int16_t GetX() {
+  return static_cast<int16_t>(State().position.x);
+}
+int16_t GetY() {
+  return static_cast<int16_t>(State().position.y);
+}
+int16_t GetMaxX() {
+  return static_cast<int16_t>(State().surface.width - 1);
+}
+int16_t GetMaxY() {
+  return static_cast<int16_t>(State().surface.height - 1);
+}
+uint16_t GetMaxColor() {
+  return State().MaxColour();
+}
+uint16_t GetColor() {
+  return State().colour;
+}
 
 uint16_t GetPixel(int16_t x, int16_t y) {
   const auto& s = State();

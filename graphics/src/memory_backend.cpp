@@ -44,7 +44,9 @@ MemoryDriverImpl& Instance() {
 
 }  // namespace
 
-Driver& MemorySurfaceDriver() { return Instance(); }
+Driver& MemorySurfaceDriver() {
+  return Instance();
+}
 
 }  // namespace graph
 

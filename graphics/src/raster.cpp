@@ -8,7 +8,9 @@ namespace graph {
 
 namespace {
 
-bool MaskBit(uint16_t mask, int c) { return (mask >> (15 - (c & 15))) & 1; }
+bool MaskBit(uint16_t mask, int c) {
+  return (mask >> (15 - (c & 15))) & 1;
+}
 
 }  // namespace
 

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
   int16_t driver = MemoryDriver;
   int16_t mode = MemoryMode(static_cast<int16_t>(width), static_cast<int16_t>(height));
   InitGraph(driver, mode, "");
-  if (const int16_t r = GraphResult(); r != GrOk) return Fail("cannot open graphics: error " + std::to_string(r));
+  if (const int16_t r = GraphResult(); r != GrOk)
+    return Fail("cannot open graphics: error " + std::to_string(r));
   sheet::DrawSheet();
   const std::string error = WritePalettePng(GetSurfaceView(), out);
   CloseGraph();

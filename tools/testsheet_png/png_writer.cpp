@@ -35,7 +35,8 @@ std::string WritePalettePng(const SurfaceView& view, const std::string& path) {
   png_set_IHDR(png, info, view.width, view.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[256];
-  for (int i = 0; i < 256; ++i) palette[i] = {view.palette[i].r, view.palette[i].g, view.palette[i].b};
+  for (int i = 0; i < 256; ++i)
+    palette[i] = {view.palette[i].r, view.palette[i].g, view.palette[i].b};
   png_set_PLTE(png, info, palette, 256);
   for (int y = 0; y < view.height; ++y)
     rows[y] = const_cast<png_bytep>(view.pixels + static_cast<size_t>(y) * view.width);

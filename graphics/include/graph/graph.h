@@ -29,13 +29,38 @@ enum GraphErrors : int16_t {
 
 // The sixteen classic colours; indices 16-255 exist in 256-colour modes.
 enum Colors : uint16_t {
-  Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGray,
-  DarkGray, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White,
+  Black,
+  Blue,
+  Green,
+  Cyan,
+  Red,
+  Magenta,
+  Brown,
+  LightGray,
+  DarkGray,
+  LightBlue,
+  LightGreen,
+  LightCyan,
+  LightRed,
+  LightMagenta,
+  Yellow,
+  White,
 };
 
 enum FillPatterns : uint16_t {
-  EmptyFill, SolidFill, LineFill, LtSlashFill, SlashFill, BkSlashFill, LtBkSlashFill,
-  HatchFill, XHatchFill, InterLeaveFill, WideDotFill, CloseDotFill, UserFill,
+  EmptyFill,
+  SolidFill,
+  LineFill,
+  LtSlashFill,
+  SlashFill,
+  BkSlashFill,
+  LtBkSlashFill,
+  HatchFill,
+  XHatchFill,
+  InterLeaveFill,
+  WideDotFill,
+  CloseDotFill,
+  UserFill,
 };
 
 enum LineStyles : uint16_t { SolidLn, DottedLn, CenterLn, DashedLn, UserBitLn };
@@ -43,14 +68,29 @@ enum LineStyles : uint16_t { SolidLn, DottedLn, CenterLn, DashedLn, UserBitLn };
 enum LineWidths : uint16_t { NormWidth = 1, ThickWidth = 3 };
 
 enum Fonts : uint16_t {
-  DefaultFont, TriplexFont, SmallFont, SansSerifFont, GothicFont, ScriptFont,
-  SimpleFont, TSCRFont, LCOMFont, EuroFont, BoldFont,
+  DefaultFont,
+  TriplexFont,
+  SmallFont,
+  SansSerifFont,
+  GothicFont,
+  ScriptFont,
+  SimpleFont,
+  TSCRFont,
+  LCOMFont,
+  EuroFont,
+  BoldFont,
 };
 
 enum TextDirections : uint16_t { HorizDir = 0, VertDir = 1 };
 
 // Horizontal: LeftText, CenterText, RightText. Vertical: BottomText, CenterText, TopText.
-enum TextJustification : uint16_t { LeftText = 0, CenterText = 1, RightText = 2, BottomText = 0, TopText = 2 };
+enum TextJustification : uint16_t {
+  LeftText = 0,
+  CenterText = 1,
+  RightText = 2,
+  BottomText = 0,
+  TopText = 2
+};
 
 // Modes and lifetime.
 void DetectGraph(int16_t& driver, int16_t& mode);

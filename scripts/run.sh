@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the program and shows the test sheet in a window; press Enter in this
+# console to close it. Without a display, renders the sheet to a PNG instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(nproc)" >/dev/null
+bin=$PWD/build/release/bin
+
+cd "$bin"  # the font files are beside the program
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "No display here: rendering the sheet to a PNG instead."
+  ./testsheet-png -o "$bin/sheet.png"
+  echo "$bin/sheet.png"
+  exit 0
+fi
+exec ./testsheet

@@ -1,0 +1,188 @@
+// The public API: defaults, argument checks and result codes, and what
+// happens without open graphics.
+#include <graph/graph.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "offscreen.h"
+
+namespace {
+
+using testing_support::OpenOffscreen;
+using testing_support::PaintedBox;
+
+class ApiTest : public ::testing::Test {
+ protected:
+  void SetUp() override { OpenOffscreen(64, 48); }
+  void TearDown() override { CloseGraph(); }
+  testing_support::InEmptyFolder folder_;
+};
+
+TEST_F(ApiTest, InitGraphClearsTheSurfaceAndResetsEverySetting) {
+  SetColor(4);
+  SetLineStyle(DottedLn, 0, ThickWidth);
+  SetFillStyle(HatchFill, 2);
+  SetTextStyle(DefaultFont, VertDir, 3);
+  SetTextJustify(CenterText, BottomText);
+  MoveTo(10, 10);
+  LineTo(40, 10);
+
+  OpenOffscreen(64, 48);
+  EXPECT_TRUE(PaintedBox(0, 0, 63, 47).empty());
+  EXPECT_EQ(GetX(), 0);
+  EXPECT_EQ(GetY(), 0);
+  EXPECT_EQ(GetColor(), 15);
+  EXPECT_EQ(GetMaxColor(), 255);
+  // Solid, thin lines in colour 15.
+  MoveTo(0, 5);
+  LineTo(31, 5);
+  for (int x = 0; x <= 31; ++x) ASSERT_EQ(GetPixel(x, 5), 15);
+  EXPECT_TRUE(PaintedBox(0, 4, 63, 4).empty() && PaintedBox(0, 6, 63, 6).empty());
+  // Solid fill in the highest colour.
+  Bar(0, 10, 3, 12);
+  EXPECT_EQ(GetPixel(0, 10), 255);
+  EXPECT_EQ(GetPixel(3, 12), 255);
+  // Horizontal built-in text at size 1, left/top.
+  EXPECT_EQ(TextWidth("abc"), 24);
+  EXPECT_EQ(TextHeight("abc"), 8);
+  MoveTo(0, 20);
+  OutText("abc");
+  EXPECT_EQ(GetX(), 24);
+  EXPECT_TRUE(testing_support::Inside(PaintedBox(0, 14, 63, 47), 0, 20, 23, 27));
+}
+
+TEST_F(ApiTest, GraphResultReturnsTheLastCodeOnceThenOk) {
+  SetTextJustify(3, 0);
+  EXPECT_EQ(GraphResult(), GrError);
+  EXPECT_EQ(GraphResult(), GrOk);
+}
+
+// Each invalid call leaves its code and changes nothing.
+TEST_F(ApiTest, InvalidArgumentsLeaveTheirCodeAndChangeNothing) {
+  struct Case {
+    const char* what;
+    void (*call)();
+    int16_t code;
+  };
+  const Case cases[] = {
+      {"line style 5", [] { SetLineStyle(5, 0, NormWidth); }, GrError},
+      {"thickness 2", [] { SetLineStyle(DottedLn, 0, 2); }, GrError},
+      {"thickness 0", [] { SetLineStyle(DottedLn, 0, 0); }, GrError},
+      {"fill pattern 13", [] { SetFillStyle(13, 1); }, GrError},
+      {"fill colour 256", [] { SetFillStyle(HatchFill, 256); }, GrError},
+      {"user fill colour 256",
+       [] {
+         SetFillPattern({1, 2, 3, 4, 5, 6, 7, 8}, 256);
+       },
+       GrError},
+      {"font 11", [] { SetTextStyle(11, VertDir, 4); }, GrInvalidFontNum},
+      {"horizontal justification 3", [] { SetTextJustify(3, TopText); }, GrError},
+      {"vertical justification 3", [] { SetTextJustify(LeftText, 3); }, GrError},
+  };
+  for (const Case& c : cases) {
+    OpenOffscreen(64, 48);
+    c.call();
+    EXPECT_EQ(GraphResult(), c.code) << c.what;
+    // Everything still at its default: solid thin line, solid fill in 255, 8x8 left/top text.
+    MoveTo(0, 5);
+    LineTo(15, 5);
+    Bar(0, 10, 0, 10);
+    MoveTo(0, 20);
+    OutText("W");
+    EXPECT_EQ(GetPixel(1, 5), 15) << c.what;
+    EXPECT_EQ(GetPixel(0, 6), 0) << c.what;
+    EXPECT_EQ(GetPixel(0, 10), 255) << c.what;
+    EXPECT_EQ(GetX(), 8) << c.what;
+    EXPECT_TRUE(testing_support::Inside(PaintedBox(0, 14, 63, 47), 0, 20, 7, 27)) << c.what;
+  }
+}
+
+TEST_F(ApiTest, UserLineStyleAndUserFillUseTheGivenBits) {
+  SetLineStyle(UserBitLn, 0x8001, NormWidth);
+  MoveTo(0, 0);
+  LineTo(31, 0);
+  for (int x = 0; x <= 31; ++x) EXPECT_EQ(GetPixel(x, 0), (x % 16 == 0 || x % 16 == 15) ? 15 : 0);
+
+  SetFillPattern({0x80, 0, 0, 0, 0, 0, 0, 0x01}, 9);
+  Bar(8, 8, 23, 23);
+  EXPECT_EQ(GetPixel(8, 8), 9);
+  EXPECT_EQ(GetPixel(16, 8), 9);
+  EXPECT_EQ(GetPixel(15, 15), 9);
+  EXPECT_EQ(GetPixel(9, 8), 0);
+  SetFillStyle(UserFill, 2);  // the user pattern stays selected under another colour
+  Bar(8, 8, 8, 8);
+  EXPECT_EQ(GetPixel(8, 8), 2);
+}
+
+TEST_F(ApiTest, TextStyleNormalisesDirectionAndSize) {
+  SetTextStyle(DefaultFont, 7, 0);  // direction 7 counts as horizontal, size 0 as 1
+  EXPECT_EQ(GraphResult(), GrOk);
+  EXPECT_EQ(TextWidth("ab"), 16);
+  MoveTo(0, 0);
+  OutText("ab");
+  EXPECT_EQ(GetX(), 16);
+  SetTextStyle(DefaultFont, HorizDir, 15);  // the built-in font stops at 10
+  EXPECT_EQ(TextWidth("ab"), 160);
+}
+
+TEST_F(ApiTest, MissingFontFileFallsBackKeepingDirectionAndSize) {
+  SetTextStyle(GothicFont, VertDir, 2);
+  EXPECT_EQ(GraphResult(), GrFontNotFound);
+  EXPECT_EQ(TextWidth("ab"), 32);  // built-in font at size 2
+  MoveTo(40, 0);
+  OutText("ab");  // vertical: drawn left of the anchor, below it, position kept
+  EXPECT_EQ(GetX(), 40);
+  EXPECT_TRUE(testing_support::Inside(PaintedBox(0, 0, 63, 47), 24, 1, 39, 32));
+}
+
+TEST_F(ApiTest, UnknownModesAndDriversLeaveGraphicsClosed) {
+  int16_t driver = MemoryDriver, mode = 999;
+  InitGraph(driver, mode, "");
+  EXPECT_EQ(GraphResult(), GrInvalidMode);
+  EXPECT_EQ(GetSurfaceView().pixels, nullptr);
+  driver = 77;
+  mode = 0;
+  InitGraph(driver, mode, "");
+  EXPECT_NE(GraphResult(), GrOk);
+  EXPECT_EQ(GetSurfaceView().pixels, nullptr);
+  EXPECT_EQ(MemoryMode(0, 10), GrInvalidMode);
+  EXPECT_EQ(MemoryMode(10, -1), GrInvalidMode);
+}
+
+TEST(NoGraphics, TextDrawsNothingAndSettingsStillWork) {
+  CloseGraph();
+  MoveTo(3, 4);
+  OutText("nothing");
+  SetColor(3);
+  EXPECT_EQ(GetX(), 3);
+  EXPECT_EQ(GetColor(), 3);
+  EXPECT_EQ(GetPixel(3, 4), 0);
+}
+
+constexpr const char* kNotInGraphics =
+    "^Error: Not in graphics mode \\(use InitGraph and test GraphResult afterwards\\)\n$";
+
+TEST(NoGraphicsDeathTest, BarAndLineToEndTheProcessWithOneLine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(Bar(0, 0, 1, 1), ::testing::ExitedWithCode(1), kNotInGraphics);
+  EXPECT_EXIT(LineTo(5, 5), ::testing::ExitedWithCode(1), kNotInGraphics);
+}
+
+// The sheet's first steps after a failed open: labels draw nothing, the first bar ends it.
+void FirstFillSampleAfterAFailedOpen() {
+  int16_t driver = MemoryDriver, mode = 999;
+  InitGraph(driver, mode, "");
+  MoveTo(10, 10);
+  OutText("label");
+  SetFillStyle(EmptyFill, 15);
+  Bar(10, 20, 110, 120);
+  std::exit(0);
+}
+
+TEST(NoGraphicsDeathTest, FirstBarOfAFailedOpenEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(FirstFillSampleAfterAFailedOpen(), ::testing::ExitedWithCode(1), kNotInGraphics);
+}
+
+}  // namespace
