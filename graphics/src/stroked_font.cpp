@@ -126,6 +126,8 @@ std::vector<uint8_t> WriteStrokedFont(const StrokedFont& font, std::string_view 
     }
     strokes.insert(strokes.end(), {0, 0});
   }
+  // The stroke data lies inside the file even when there are no glyphs.
+  if (strokes.empty()) strokes.insert(strokes.end(), {0, 0});
   if (strokes.size() > 0xFFFF) throw std::invalid_argument("stroke data over 65,535 bytes");
 
   std::vector<uint8_t> out(kSignature, kSignature + 4);
