@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "sheet.h"
@@ -38,6 +39,21 @@ void BM_Sheet(benchmark::State& state) {
 }
 BENCHMARK(BM_Sheet);
 
+// Each band alone, drawn over and over on an open surface.
+template <void (*Section)()>
+void BM_Section(benchmark::State& state) {
+  int16_t driver = MemoryDriver, mode = MemoryMode(kWidth, kHeight);
+  InitGraph(driver, mode, "");
+  for (auto _ : state) {
+    Section();
+    benchmark::ClobberMemory();
+  }
+  CloseGraph();
+}
+BENCHMARK(BM_Section<sheet::DrawFillSection>)->Name("BM_FillSection");
+BENCHMARK(BM_Section<sheet::DrawLineSection>)->Name("BM_LineSection");
+BENCHMARK(BM_Section<sheet::DrawTextSection>)->Name("BM_TextSection");
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,7 +66,9 @@ int main(int argc, char** argv) {
     void ReportRuns(const std::vector<Run>& runs) override {
       for (const Run& r : runs) {
         if (r.run_type != Run::RT_Iteration) continue;
-        (r.benchmark_name().rfind("BM_Clear", 0) == 0 ? clear : sheet) = r.GetAdjustedRealTime();
+        const std::string name = r.benchmark_name();
+        if (name.rfind("BM_Clear", 0) == 0) clear = r.GetAdjustedRealTime();
+        if (name.rfind("BM_Sheet", 0) == 0) sheet = r.GetAdjustedRealTime();
       }
       ConsoleReporter::ReportRuns(runs);
     }

@@ -1,20 +1,56 @@
 // Text in the built-in 8x8 font, magnified by whole pixels.
 #include <algorithm>
+#include <cstring>
 
 #include "builtin_font.h"
+#include "byte_mask.h"
 #include "text.h"
 
 namespace graph {
 
 namespace {
 
-// Paints a size x size block, clipped to the surface.
-void Block(Surface& s, int x, int y, int size, uint8_t colour) {
-  const int x0 = std::max(x, 0), x1 = std::min(x + size, s.width);
-  const int y0 = std::max(y, 0), y1 = std::min(y + size, s.height);
+// Paints a w x h rectangle, clipped to the surface.
+void Fill(Surface& s, int x, int y, int w, int h, uint8_t colour) {
+  const int x0 = std::max(x, 0), x1 = std::min(x + w, s.width);
+  const int y0 = std::max(y, 0), y1 = std::min(y + h, s.height);
+  if (x0 >= x1) return;
   for (int yy = y0; yy < y1; ++yy) {
     uint8_t* row = s.Row(yy);
-    for (int xx = x0; xx < x1; ++xx) row[xx] = colour;
+    for (int xx = x0; xx < x1; ++xx) row[xx] = colour;  // runs are short: no call
+  }
+}
+
+// Calls paint(column, run) for each run of set bits in a glyph row, column 0 leftmost.
+template <typename Paint>
+void ForEachRun(uint8_t bits, Paint paint) {
+  int c = 0;
+  while (bits != 0) {
+    while (!(bits & 0x80)) {
+      bits = static_cast<uint8_t>(bits << 1);
+      ++c;
+    }
+    int run = 0;
+    while (bits & 0x80) {
+      bits = static_cast<uint8_t>(bits << 1);
+      ++run;
+    }
+    paint(c, run);
+    c += run;
+  }
+}
+
+// Size 1, the whole cell inside the surface: each row is read, masked and written back.
+void PaintCell(Surface& s, const GlyphRows& g, int x, int y, uint8_t colour) {
+  const uint64_t ink = Repeat(colour);
+  for (int r = 0; r < 8; ++r) {
+    if (g[r] == 0) continue;
+    const uint64_t mask = ByteMask(g[r]);
+    uint64_t pixels;
+    uint8_t* out = s.Row(y + r) + x;
+    std::memcpy(&pixels, out, 8);
+    pixels = (pixels & ~mask) | (ink & mask);
+    std::memcpy(out, &pixels, 8);
   }
 }
 
@@ -37,9 +73,14 @@ void DrawBitmapText(Surface& surface, std::string_view text, int size, const Tex
     for (size_t i = 0; i < text.size(); ++i) {
       const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
       const int cx = left + static_cast<int>(i) * cell;
+      if (size == 1 && surface.Contains(cx, top) && surface.Contains(cx + 7, top + 7)) {
+        PaintCell(surface, g, cx, top, at.colour);
+        continue;
+      }
       for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
-          if (g[r] & (0x80 >> c)) Block(surface, cx + c * size, top + r * size, size, at.colour);
+        ForEachRun(g[r], [&](int c, int run) {
+          Fill(surface, cx + c * size, top + r * size, run * size, size, at.colour);
+        });
     }
   } else {
     // Turned a quarter counter-clockwise, reading upward: the glyph's top
@@ -51,9 +92,11 @@ void DrawBitmapText(Surface& surface, std::string_view text, int size, const Tex
       const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
       const int cell_bottom = bottom - static_cast<int>(i) * cell;
       for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
-          if (g[r] & (0x80 >> c))
-            Block(surface, left + r * size, cell_bottom - (c + 1) * size + 1, size, at.colour);
+        ForEachRun(g[r], [&](int c, int run) {
+          // Glyph columns c .. c + run - 1 become rows counted up from the cell's bottom.
+          Fill(surface, left + r * size, cell_bottom - (c + run) * size + 1, size, run * size,
+               at.colour);
+        });
     }
   }
 }

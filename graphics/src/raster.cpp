@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "byte_mask.h"
+
 namespace graph {
 
 namespace {
@@ -23,8 +25,15 @@ void DrawLine(Surface& surface, int x0, int y0, int x1, int y1, uint16_t mask, i
   const bool x_major = dx >= dy;
   const int half = thickness >= 3 ? 1 : 0;  // widening on each side of the centre
 
+  // A line whose box, widening included, lies inside needs no per-pixel clipping.
+  const bool inside = surface.Contains(std::min(x0, x1) - half, std::min(y0, y1) - half) &&
+                      surface.Contains(std::max(x0, x1) + half, std::max(y0, y1) + half);
   auto plot = [&](int x, int y) {
     if (!MaskBit(mask, x_major ? x : y)) return;
+    if (inside && half == 0) {
+      surface.Row(y)[x] = colour;
+      return;
+    }
     for (int d = -half; d <= half; ++d) {
       if (x_major)
         surface.Put(x, y + d, colour);
@@ -32,6 +41,17 @@ void DrawLine(Surface& surface, int x0, int y0, int x1, int y1, uint16_t mask, i
         surface.Put(x + d, y, colour);
     }
   };
+
+  if (dy == 0) {  // horizontal: straight along the rows, clipped once
+    const int left = std::max(std::min(x0, x1), 0);
+    const int right = std::min(std::max(x0, x1), surface.width - 1);
+    for (int y = std::max(y0 - half, 0); y <= std::min(y0 + half, surface.height - 1); ++y) {
+      uint8_t* row = surface.Row(y);
+      for (int x = left; x <= right; ++x)
+        if (MaskBit(mask, x)) row[x] = colour;
+    }
+    return;
+  }
 
   // Bresenham: step along the major axis, carry the error on the minor one.
   int x = x0, y = y0;
@@ -70,25 +90,20 @@ void FillBar(Surface& surface, int x1, int y1, int x2, int y2, const uint8_t (&p
   y2 = std::min(y2, surface.height - 1);
   if (x1 > x2 || y1 > y2) return;
 
-  // One ready-made span per pattern row, already in phase with the surface
-  // origin at x1; each surface row is then a single copy.
+  // Each pattern row repeats every 8 pixels, so a surface row is its 8-pixel
+  // period, rotated into phase with x1, stored over and over.
   const int width = x2 - x1 + 1;
-  uint8_t spans[8][8 + 1];  // the 8-pixel period of each row, starting at x1
-  for (int r = 0; r < 8; ++r)
-    for (int i = 0; i < 8; ++i)
-      spans[r][i] = (pattern[r] >> (7 - ((x1 + i) & 7))) & 1 ? ink : paper;
-
+  const uint64_t inks = Repeat(ink), papers = Repeat(paper);
+  const int phase = x1 & 7;
   for (int y = y1; y <= y2; ++y) {
+    const unsigned row = pattern[y & 7];
+    const auto rotated = static_cast<uint8_t>((row << phase) | (row >> (8 - phase)));
+    const uint64_t mask = ByteMask(rotated);
+    const uint64_t period = (inks & mask) | (papers & ~mask);
     uint8_t* out = surface.Row(y) + x1;
-    const uint8_t* period = spans[y & 7];
-    const int first = std::min(width, 8);
-    std::memcpy(out, period, first);
-    // Doubling copy: the row repeats with period 8.
-    for (int done = first; done < width;) {
-      const int n = std::min(done, width - done);
-      std::memcpy(out + done, out, n);
-      done += n;
-    }
+    int x = 0;
+    for (; x + 8 <= width; x += 8) std::memcpy(out + x, &period, 8);
+    std::memcpy(out + x, &period, width - x);
   }
 }
 
