@@ -1,0 +1,168 @@
+#include "desktop/painter.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#ifdef GRAPH_HAVE_X11
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
+
+namespace graph::desktop {
+
+namespace {
+
+// Through SDL's window surface: SDL keeps a window-sized framebuffer and
+// converts the indices into it on every blit.
+class SurfacePainter final : public Painter {
+ public:
+  explicit SurfacePainter(SDL_Window* window) : window_(window) {}
+
+  void Paint(SDL_Surface* copy) override {
+    SDL_Surface* target = SDL_GetWindowSurface(window_);  // a new one after a resize
+    if (target == nullptr) return;
+    if (target->w > copy->w || target->h > copy->h) Black(target);
+    SDL_BlitSurface(copy, nullptr, target, nullptr);
+    SDL_UpdateWindowSurface(window_);
+  }
+
+  void Clear() override {
+    if (SDL_Surface* target = SDL_GetWindowSurface(window_)) {
+      Black(target);
+      SDL_UpdateWindowSurface(window_);
+    }
+  }
+
+ private:
+  static void Black(SDL_Surface* s) { SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0)); }
+  SDL_Window* window_;
+};
+
+#ifdef GRAPH_HAVE_X11
+
+// Straight to the X server, a band of rows at a time, on SDL's own display
+// connection (this thread is the only one that uses it). The window's
+// background is black, so the server itself blacks out what lies beyond the
+// surface and what it uncovers before the repaint arrives.
+class X11Painter final : public Painter {
+ public:
+  static constexpr int kBandRows = 32;
+
+  static std::unique_ptr<Painter> Create(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    Display* display = info.info.x11.display;
+    const Window id = info.info.x11.window;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, id, &attributes)) return nullptr;
+    const Visual* visual = attributes.visual;
+    // A direct-colour window gets a linear colour map from SDL, which makes
+    // its pixel values those of true colour.
+    if (visual->c_class != TrueColor && visual->c_class != DirectColor) return nullptr;
+    for (unsigned long mask : {visual->red_mask, visual->green_mask, visual->blue_mask})
+      if (std::popcount(mask) > 8 || std::popcount(mask) == 0) return nullptr;
+
+    std::unique_ptr<X11Painter> p(new X11Painter(display, id, attributes.visual, attributes.depth));
+    // A trial band: this server must take 32-bit pixels for this visual.
+    if (!p->MakeBand(1)) return nullptr;
+    p->gc_ = XCreateGC(display, id, 0, nullptr);
+    p->masks_[0] = visual->red_mask;
+    p->masks_[1] = visual->green_mask;
+    p->masks_[2] = visual->blue_mask;
+    XSetWindowBackground(display, id, p->Pixel(0, 0, 0));
+    return p;
+  }
+
+  ~X11Painter() override {
+    FreeBand();
+    if (gc_ != nullptr) XFreeGC(display_, gc_);
+  }
+
+  void Paint(SDL_Surface* copy) override {
+    if ((band_ == nullptr || band_->width != copy->w) && !MakeBand(copy->w)) return;
+    if (palette_ != copy->format->palette) MapPalette(copy->format->palette);
+    for (int top = 0; top < copy->h; top += kBandRows) {
+      const int rows = std::min(kBandRows, copy->h - top);
+      for (int y = 0; y < rows; ++y) {
+        const uint8_t* from = static_cast<const uint8_t*>(copy->pixels) + (top + y) * copy->pitch;
+        uint32_t* to = band_rows_.data() + static_cast<size_t>(y) * (band_->bytes_per_line / 4);
+        for (int x = 0; x < copy->w; ++x) to[x] = pixels_[from[x]];
+      }
+      XPutImage(display_, window_, gc_, band_, 0, 0, 0, top, copy->w, rows);
+    }
+    XFlush(display_);
+  }
+
+  void Clear() override {
+    XClearWindow(display_, window_);
+    XFlush(display_);
+  }
+
+ private:
+  X11Painter(Display* display, Window window, Visual* visual, int depth)
+      : display_(display), window_(window), visual_(visual), depth_(depth) {}
+
+  // The band that rows go through: kBandRows rows of `width` pixels.
+  bool MakeBand(int width) {
+    FreeBand();
+    band_ = XCreateImage(display_, visual_, depth_, ZPixmap, 0, nullptr, width, kBandRows, 32, 0);
+    if (band_ != nullptr && band_->bits_per_pixel != 32) FreeBand();
+    if (band_ == nullptr) return false;
+    band_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    band_rows_.assign(static_cast<size_t>(band_->bytes_per_line / 4) * kBandRows, 0);
+    band_->data = reinterpret_cast<char*>(band_rows_.data());
+    return true;
+  }
+
+  void FreeBand() {
+    if (band_ == nullptr) return;
+    band_->data = nullptr;  // the rows belong to band_rows_
+    XDestroyImage(band_);
+    band_ = nullptr;
+  }
+
+  // The pixel value of an 8-bit-per-channel colour in this visual.
+  uint32_t Pixel(uint8_t r, uint8_t g, uint8_t b) const {
+    uint32_t pixel = 0;
+    const uint8_t channel[3] = {r, g, b};
+    for (int i = 0; i < 3; ++i) {
+      const int bits = std::popcount(masks_[i]);
+      pixel |= static_cast<uint32_t>(channel[i] >> (8 - bits)) << std::countr_zero(masks_[i]);
+    }
+    return pixel;
+  }
+
+  void MapPalette(const SDL_Palette* palette) {
+    palette_ = palette;
+    for (int i = 0; i < 256 && i < palette->ncolors; ++i)
+      pixels_[i] = Pixel(palette->colors[i].r, palette->colors[i].g, palette->colors[i].b);
+  }
+
+  Display* display_;
+  Window window_;
+  Visual* visual_;
+  int depth_;
+  GC gc_ = nullptr;
+  XImage* band_ = nullptr;
+  std::vector<uint32_t> band_rows_;
+  unsigned long masks_[3] = {};
+  const SDL_Palette* palette_ = nullptr;
+  uint32_t pixels_[256] = {};
+};
+
+#endif
+
+}  // namespace
+
+std::unique_ptr<Painter> PainterFor(SDL_Window* window) {
+#ifdef GRAPH_HAVE_X11
+  if (std::unique_ptr<Painter> p = X11Painter::Create(window)) return p;
+#endif
+  return std::make_unique<SurfacePainter>(window);
+}
+
+}  // namespace graph::desktop

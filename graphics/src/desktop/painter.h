@@ -1,0 +1,25 @@
+// How the window thread puts its copy of the surface on the window.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+namespace graph::desktop {
+
+class Painter {
+ public:
+  virtual ~Painter() = default;
+  // Puts `copy` (palette indices with their palette) at the window's top-left;
+  // whatever of the window lies beyond it is black.
+  virtual void Paint(SDL_Surface* copy) = 0;
+  // Makes the whole window black.
+  virtual void Clear() = 0;
+};
+
+// The painter for `window`: straight to the display server where the window
+// system allows it, which needs no window-sized buffer in between; through
+// SDL's window surface elsewhere.
+std::unique_ptr<Painter> PainterFor(SDL_Window* window);
+
+}  // namespace graph::desktop
