@@ -158,6 +158,12 @@ class X11Painter final : public Painter {
 
 }  // namespace
 
+void IgnoreFailedDisplayRequests() {
+#ifdef GRAPH_HAVE_X11
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+#endif
+}
+
 std::unique_ptr<Painter> PainterFor(SDL_Window* window) {
 #ifdef GRAPH_HAVE_X11
   if (std::unique_ptr<Painter> p = X11Painter::Create(window)) return p;

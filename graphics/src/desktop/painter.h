@@ -17,6 +17,11 @@ class Painter {
   virtual void Clear() = 0;
 };
 
+// Keeps the display server's reports of failed requests from ending the
+// process: a request can race with the user closing the window it names, and
+// a window that is gone needs no further drawing.
+void IgnoreFailedDisplayRequests();
+
 // The painter for `window`: straight to the display server where the window
 // system allows it, which needs no window-sized buffer in between; through
 // SDL's window surface elsewhere.

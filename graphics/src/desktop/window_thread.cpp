@@ -79,6 +79,8 @@ bool StartVideo() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
+  // Before SDL starts: it keeps the handler it finds and restores it as it stops.
+  IgnoreFailedDisplayRequests();
 
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   const char* name = SDL_GetCurrentVideoDriver();
@@ -229,6 +231,12 @@ bool WindowThread::Open(int mode, Surface& surface) {
 
 void WindowThread::End() {
   if (!thread_.joinable()) return;
+  if (thread_.get_id() == std::this_thread::get_id()) {
+    // The process is ending from inside the window thread (a display library
+    // that gave up): nothing to wait for, and no joining oneself.
+    thread_.detach();
+    return;
+  }
   {
     std::lock_guard lock(control_);
     request_ = Request::kEnd;

@@ -1,0 +1,399 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the test sheet program in a real window.
+
+Each case starts its own virtual X server, runs the program as a user would
+and judges it by what a user sees: the window's pixels, the process's exit
+status and its output. Waits are on conditions (the window's appearance, the
+process's end), each with a bound; nothing sleeps for a guessed time.
+
+    e2e.py CASE --program TESTSHEET --png-tool TESTSHEET_PNG
+
+Run it from the directory that holds the font files, as the program is.
+"""
+
+import argparse
+import ctypes
+import ctypes.util
+import os
+import re
+import select
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+TITLE = "Graph window application"
+SCREEN = (1600, 1000)
+SHEET = (1280, 559)  # the part of the window the sheet covers
+NO_GRAPHICS = b"Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n"
+REPORT = re.compile(rb"Runtime error (\d+) at 0x[0-9A-F]{8}\n(0x[0-9A-F]{8}\n)+\n")
+BOUND = 60.0  # seconds; generous for sanitizer builds, never reached when all is well
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_until(condition, what, bound=BOUND):
+    deadline = time.monotonic() + bound
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {bound:.0f} s waiting for {what}")
+        time.sleep(0.02)
+
+
+# --- the X server and what is on it -------------------------------------------------
+
+
+class VirtualScreen:
+    """An X server of its own on a free display number."""
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + BOUND
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                self.server.kill()
+                raise Failure("the X server did not start")
+            number += chunk
+        os.close(read_end)
+        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
+        return self
+
+    def __exit__(self, *exc):
+        self.server.kill()
+        self.server.wait()
+
+    def tool(self, *args):
+        return subprocess.run(list(args), env=self.env, capture_output=True, check=False,
+                              timeout=BOUND)
+
+    def windows(self):
+        found = self.tool("xdotool", "search", "--name", "^%s$" % re.escape(TITLE))
+        return [int(w) for w in found.stdout.split()]
+
+    def screenshot(self, window):
+        shot = self.tool("xwd", "-id", str(window), "-silent")
+        return parse_xwd(shot.stdout) if shot.returncode == 0 else None
+
+
+def parse_xwd(data):
+    """The top-left SHEET pixels of a window dump as RGB rows, or None."""
+    if len(data) < 100:
+        return None
+    field = [int.from_bytes(data[i:i + 4], "big") for i in range(0, 100, 4)]
+    header_size, depth_format, width, height = field[0], field[2], field[4], field[5]
+    byte_order, bits_per_pixel, bytes_per_line, visual_class = field[7], field[11], field[12], field[13]
+    masks, ncolors = field[14:17], field[19]
+    if depth_format != 2 or bits_per_pixel != 32 or width < SHEET[0] or height < SHEET[1]:
+        return None
+    colours = data[header_size:header_size + 12 * ncolors]
+    pixels = data[header_size + 12 * ncolors:]
+    order = "little" if byte_order == 0 else "big"
+
+    def channel(pixel, c):
+        value = (pixel & masks[c]) >> ((masks[c] & -masks[c]).bit_length() - 1)
+        if visual_class == 5:  # direct colour: the value indexes the colour map
+            entry = colours[12 * value:12 * value + 12]
+            return int.from_bytes(entry[4 + 2 * c:6 + 2 * c], "big") >> 8
+        return value
+
+    rows = []
+    cache = {}
+    for y in range(SHEET[1]):
+        line = pixels[y * bytes_per_line:y * bytes_per_line + 4 * SHEET[0]]
+        out = bytearray()
+        for x in range(0, len(line), 4):
+            raw = line[x:x + 4]
+            rgb = cache.get(raw)
+            if rgb is None:
+                p = int.from_bytes(raw, order)
+                rgb = cache[raw] = bytes(channel(p, c) for c in range(3))
+            out += rgb
+        rows.append(bytes(out))
+    return rows
+
+
+def send_close_request(env, window):
+    """What a window manager sends when the user closes a window."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                    ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                    ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(Event)]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(env["DISPLAY"].encode())
+    if not display:
+        raise Failure("cannot open the X display to close the window")
+    event = Event()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = window
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x11.XSync(display, 0)
+    x11.XCloseDisplay(display)
+
+
+# --- the expected picture -----------------------------------------------------------
+
+
+def read_png_rgb_rows(path):
+    """RGB rows of an 8-bit, non-interlaced PNG (grey, RGB, palette or RGBA)."""
+    data = open(path, "rb").read()
+    pos, idat, palette = 8, b"", None
+    while pos < len(data):
+        length = int.from_bytes(data[pos:pos + 4], "big")
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height = int.from_bytes(body[0:4], "big"), int.from_bytes(body[4:8], "big")
+            depth, colour_type = body[8], body[9]
+        elif kind == b"PLTE":
+            palette = [body[i:i + 3] for i in range(0, len(body), 3)]
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    if depth != 8:
+        raise Failure("unexpected PNG bit depth %d" % depth)
+    channels = {0: 1, 2: 3, 3: 1, 6: 4}[colour_type]
+    raw, stride = zlib.decompress(idat), width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up, corner = previous[i], previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        previous = line
+        if colour_type == 3:
+            rows.append(b"".join(palette[i] for i in line))
+        elif colour_type == 0:
+            rows.append(bytes(v for v in line for _ in range(3)))
+        else:
+            rows.append(bytes(line[i + c] for i in range(0, stride, channels) for c in range(3)))
+    return rows
+
+
+def expected_sheet(png_tool):
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "sheet.png")
+        subprocess.run([png_tool, "--size", "%dx%d" % SHEET, "-o", out], check=True)
+        return read_png_rgb_rows(out)
+
+
+def first_difference(rows, expected):
+    for y, (got, want) in enumerate(zip(rows, expected)):
+        if got != want:
+            x = next(i for i in range(0, len(want), 3) if got[i:i + 3] != want[i:i + 3]) // 3
+            return "first differing pixel at (%d, %d): %s, expected %s" % (
+                x, y, got[3 * x:3 * x + 3].hex(), want[3 * x:3 * x + 3].hex())
+    return None
+
+
+# --- the program --------------------------------------------------------------------
+
+
+class Program:
+    def __init__(self, path, env, stdin=subprocess.PIPE, close_stdin=False):
+        self.process = subprocess.Popen(
+            [path], env=env, stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            preexec_fn=(lambda: os.close(0)) if close_stdin else None)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def type_line(self, text):
+        self.process.stdin.write(text)
+        self.process.stdin.flush()
+
+    def finish(self, bound=BOUND):
+        try:
+            out, err = self.process.communicate(timeout=bound)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.communicate()
+            raise Failure("the program did not end within %.0f s" % bound)
+        return self.process.returncode, out, err
+
+    def kill(self):
+        if self.running():
+            self.process.kill()
+            self.process.communicate()
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def expect_ended(program, status, stdout=b"", stderr=b""):
+    code, out, err = program.finish()
+    expect(code == status, "exit status %d, expected %d (stderr: %r)" % (code, status, err))
+    expect(err == stderr, "standard error %r, expected %r" % (err, stderr))
+    if isinstance(stdout, bytes):
+        expect(out == stdout, "standard output %r, expected %r" % (out, stdout))
+    else:
+        expect(stdout.fullmatch(out), "standard output %r is not the runtime error report" % out)
+    return out
+
+
+def wait_for_sheet(screen, program, expected):
+    """The program's window, once it shows exactly the expected sheet."""
+    window = wait_until(lambda: screen.windows() or not program.running(), "the window to appear")
+    expect(program.running(), "the program ended before its window appeared")
+    expect(len(window) == 1, "%d windows titled %r" % (len(window), TITLE))
+    window = window[0]
+    last = [None]
+
+    def shows_sheet():
+        last[0] = screen.screenshot(window)
+        return last[0] == expected
+
+    try:
+        wait_until(shows_sheet, "the window to show the sheet")
+    except Failure:
+        detail = first_difference(last[0], expected) if last[0] else "no screenshot"
+        raise Failure("the window never showed the sheet: %s" % detail)
+    return window
+
+
+# --- the cases ----------------------------------------------------------------------
+
+
+def case_window(args):
+    """The sheet in the window, pixel for pixel; keys and clicks change nothing; it
+    survives being covered and uncovered; Enter ends the run with 0 and the window goes."""
+    expected = expected_sheet(args.png_tool)
+    with VirtualScreen() as screen:
+        program = Program(args.program, screen.env)
+        try:
+            window = wait_for_sheet(screen, program, expected)
+            screen.tool("xdotool", "windowfocus", "--sync", str(window))
+            screen.tool("xdotool", "key", "--clearmodifiers", "Escape", "Return", "q", "space")
+            screen.tool("xdotool", "mousemove", "--window", str(window), "200", "60",
+                        "click", "1", "click", "3")
+            # Cover the window and take the cover away: the repaint that follows is
+            # queued behind the keys and clicks, so once the sheet is back the
+            # program has seen them all.
+            cover = subprocess.Popen(["xlogo", "-geometry", "%dx%d+0+0" % SCREEN], env=screen.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                wait_until(lambda: screen.screenshot(window) != expected, "the cover to hide the sheet")
+            finally:
+                cover.kill()
+                cover.wait()
+            wait_for_sheet(screen, program, expected)
+            expect(program.running(), "keys or clicks in the window ended the program")
+            program.type_line(b"\n")
+            expect_ended(program, 0)
+            expect(screen.windows() == [], "the window is still there after the program ended")
+        finally:
+            program.kill()
+
+
+def case_user_close(args):
+    """The user closes the window: it goes at once, the program keeps waiting, and a
+    line (here a lone carriage return, with the input left open) then ends it with 0."""
+    expected = expected_sheet(args.png_tool)
+    with VirtualScreen() as screen:
+        program = Program(args.program, screen.env)
+        try:
+            window = wait_for_sheet(screen, program, expected)
+            send_close_request(screen.env, window)
+            wait_until(lambda: screen.windows() == [] or not program.running(), "the window to go")
+            if not program.running():
+                code, out, err = program.finish()
+                raise Failure("closing the window ended the program: status %d, output %r %r"
+                              % (code, out, err))
+            program.type_line(b"\r")
+            expect_ended(program, 0)
+        finally:
+            program.kill()
+
+
+def case_empty_input(args):
+    """Standard input with nothing in it: the sheet is drawn and closed at once, status 0."""
+    with VirtualScreen() as screen:
+        expect_ended(Program(args.program, screen.env, stdin=subprocess.DEVNULL), 0)
+        expect(screen.windows() == [], "a window is left after the program ended")
+
+
+def case_closed_input(args):
+    """Standard input closed: the read fails with an invalid handle, so the run stops
+    with runtime error 6 and its report on standard output."""
+    with VirtualScreen() as screen:
+        out = expect_ended(Program(args.program, screen.env, stdin=None, close_stdin=True), 6,
+                           stdout=REPORT)
+        expect(REPORT.fullmatch(out).group(1) == b"6", "the report names another error: %r" % out)
+
+
+def case_no_display(args):
+    """No display anywhere: the one line of the library on standard error, status 1,
+    and nothing from the display libraries."""
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")}
+    expect_ended(Program(args.program, env), 1, stderr=NO_GRAPHICS)
+
+
+CASES = {
+    "window": case_window,
+    "user-close": case_user_close,
+    "empty-input": case_empty_input,
+    "closed-input": case_closed_input,
+    "no-display": case_no_display,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--png-tool", required=True)
+    args = parser.parse_args()
+    try:
+        CASES[args.case](args)
+    except Failure as failure:
+        print("FAIL %s: %s" % (args.case, failure), file=sys.stderr)
+        return 1
+    print("ok %s" % args.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
