@@ -1,38 +1,69 @@
-// Fuzz target: any bytes as a stroked-font file. Whatever loads is drawn,
-// every glyph, at several sizes, in both directions and several
-// justifications, on a small offscreen surface; and it must write back and
-// read again as the same font.
+// Fuzz target: any bytes as a stroked-font file. Whatever loads is drawn on a
+// small offscreen surface at several sizes, in both directions and every
+// justification, and must write back and read again as the same font.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "stroked_font.h"
 #include "surface.h"
 #include "text.h"
+
+namespace {
+
+struct Placement {
+  double scale;
+  uint16_t direction, justify;
+};
+
+// Drawing costs strokes times their length. A font whose glyphs share one
+// long stroke list holds near a million strokes in a few kilobytes; beyond
+// this many strokes the glyphs are drawn in runs, each run once, at one
+// placement after another, up to kHeavyBudget strokes in all.
+constexpr size_t kEverywhere = 8192, kRun = 4096, kHeavyBudget = 65536;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const graph::ParsedFont parsed = graph::ParseStrokedFont({data, size});
   if (!parsed.font) return 0;
   const graph::StrokedFont& font = *parsed.font;
 
-  std::string all;
-  for (size_t i = 0; i < font.Glyphs().size(); ++i)
-    all.push_back(static_cast<char>(font.First() + i));
+  std::vector<Placement> placements;
+  for (double scale : {0.55, 1.0, 4.0})
+    for (uint16_t direction : {0, 1})
+      for (uint16_t justify : {0, 1, 2}) placements.push_back({scale, direction, justify});
 
   graph::Surface surface(96, 64);
-  for (double scale : {0.55, 1.0, 4.0}) {
-    (void)graph::StrokedTextWidth(font, scale, all);
-    (void)graph::StrokedTextHeight(font, scale);
-    for (uint16_t direction : {0, 1})
-      for (uint16_t j : {0, 1, 2}) {
-        graph::TextPlacement at{48, 32, direction, j, static_cast<uint16_t>(2 - j), 15};
-        graph::DrawStrokedText(surface, font, scale, all, at);
-      }
+  auto draw = [&](const std::string& text, const Placement& p) {
+    (void)graph::StrokedTextWidth(font, p.scale, text);
+    (void)graph::StrokedTextHeight(font, p.scale);
+    const auto other = static_cast<uint16_t>(2 - p.justify);
+    graph::DrawStrokedText(surface, font, p.scale, text,
+                           {48, 32, p.direction, p.justify, other, 15});
+  };
+
+  size_t strokes = 0;
+  for (const graph::Glyph& g : font.Glyphs()) strokes += g.strokes.size();
+  std::string run;
+  size_t run_strokes = 0, drawn = 0, next = 0;
+  for (size_t i = 0; i < font.Glyphs().size() && drawn < kHeavyBudget; ++i) {
+    run.push_back(static_cast<char>(font.First() + i));
+    run_strokes += font.Glyphs()[i].strokes.size();
+    if (strokes > kEverywhere && (run_strokes >= kRun || i + 1 == font.Glyphs().size())) {
+      draw(run, placements[next++ % placements.size()]);
+      drawn += run_strokes;
+      run.clear();
+      run_strokes = 0;
+    }
   }
+  if (strokes <= kEverywhere)
+    for (const Placement& p : placements) draw(run, p);
 
   try {
-    std::vector<uint8_t> bytes = graph::WriteStrokedFont(font, "fuzz");
+    const std::vector<uint8_t> bytes = graph::WriteStrokedFont(font, "fuzz");
     const graph::ParsedFont again = graph::ParseStrokedFont(bytes);
     if (!again.font || !(*again.font == font)) __builtin_trap();
   } catch (const std::invalid_argument&) {
