@@ -21,12 +21,17 @@ class SurfacePainter final : public Painter {
  public:
   explicit SurfacePainter(SDL_Window* window) : window_(window) {}
 
-  void Paint(SDL_Surface* copy) override {
+  void Paint(SDL_Surface* copy, const SDL_Rect& area) override {
     SDL_Surface* target = SDL_GetWindowSurface(window_);  // a new one after a resize
     if (target == nullptr) return;
-    if (target->w > copy->w || target->h > copy->h) Black(target);
-    SDL_BlitSurface(copy, nullptr, target, nullptr);
-    SDL_UpdateWindowSurface(window_);
+    const bool whole = area.w == copy->w && area.h == copy->h;
+    if (whole && (target->w > copy->w || target->h > copy->h)) Black(target);
+    SDL_Rect from = area, to = area;
+    SDL_BlitSurface(copy, &from, target, &to);
+    if (whole)
+      SDL_UpdateWindowSurface(window_);
+    else
+      SDL_UpdateWindowSurfaceRects(window_, &area, 1);
   }
 
   void Clear() override {
@@ -82,17 +87,18 @@ class X11Painter final : public Painter {
     if (gc_ != nullptr) XFreeGC(display_, gc_);
   }
 
-  void Paint(SDL_Surface* copy) override {
+  void Paint(SDL_Surface* copy, const SDL_Rect& area) override {
     if ((band_ == nullptr || band_->width != copy->w) && !MakeBand(copy->w)) return;
     if (palette_ != copy->format->palette) MapPalette(copy->format->palette);
-    for (int top = 0; top < copy->h; top += kBandRows) {
-      const int rows = std::min(kBandRows, copy->h - top);
+    for (int top = area.y; top < area.y + area.h; top += kBandRows) {
+      const int rows = std::min(kBandRows, area.y + area.h - top);
       for (int y = 0; y < rows; ++y) {
-        const uint8_t* from = static_cast<const uint8_t*>(copy->pixels) + (top + y) * copy->pitch;
+        const uint8_t* from = static_cast<const uint8_t*>(copy->pixels) +
+                              static_cast<size_t>(top + y) * copy->pitch + area.x;
         uint32_t* to = band_rows_.data() + static_cast<size_t>(y) * (band_->bytes_per_line / 4);
-        for (int x = 0; x < copy->w; ++x) to[x] = pixels_[from[x]];
+        for (int x = 0; x < area.w; ++x) to[x] = pixels_[from[x]];
       }
-      XPutImage(display_, window_, gc_, band_, 0, 0, 0, top, copy->w, rows);
+      XPutImage(display_, window_, gc_, band_, 0, 0, area.x, top, area.w, rows);
     }
     XFlush(display_);
   }

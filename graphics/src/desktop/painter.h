@@ -10,9 +10,10 @@ namespace graph::desktop {
 class Painter {
  public:
   virtual ~Painter() = default;
-  // Puts `copy` (palette indices with their palette) at the window's top-left;
-  // whatever of the window lies beyond it is black.
-  virtual void Paint(SDL_Surface* copy) = 0;
+  // Puts the `area` of `copy` (palette indices with their palette) on the
+  // window, whose top-left shows the copy's top-left. When `area` is the whole
+  // copy, whatever of the window lies beyond it is made black too.
+  virtual void Paint(SDL_Surface* copy, const SDL_Rect& area) = 0;
   // Makes the whole window black.
   virtual void Clear() = 0;
 };

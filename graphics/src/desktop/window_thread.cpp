@@ -32,11 +32,13 @@ constexpr Mode kClassicModes[] = {
 constexpr std::string_view kHeadlessVideo[] = {"offscreen", "dummy", "evdev"};
 
 // The event loop sleeps on window events. The main thread cannot wake it (it
-// makes no SDL call), so the sleep is bounded: short right after activity, so
-// a finished drawing or a close reaches the window at once, and doubling up to
-// the long wait while nothing happens.
+// makes no SDL call), so the sleep is bounded: short for a while after the
+// window opened or last changed, so that a drawing that goes on or a close
+// that follows reaches the window at once, then doubling up to the long wait
+// while nothing happens.
 constexpr Uint32 kShortWaitMs = 2;
 constexpr Uint32 kLongWaitMs = 100;
+constexpr Uint32 kBusyMs = 250;
 
 // Keeps the process's standard error shut while the video subsystem starts:
 // the display libraries it probes write their complaints there directly.
@@ -169,10 +171,30 @@ SDL_Surface* CreateCopy(int width, int height) {
   return copy;
 }
 
-void CopyRows(const Surface& from, SDL_Surface* to) {
-  auto* dst = static_cast<uint8_t*>(to->pixels);
-  for (int y = 0; y < from.height; ++y)
-    std::memcpy(dst + static_cast<size_t>(y) * to->pitch, from.Row(y), from.width);
+// Brings the copy up to date with the library's surface and returns the
+// rectangle that holds every pixel that changed (empty when none did), so
+// that only that part of the window is painted again.
+SDL_Rect CopyChanges(const Surface& from, SDL_Surface* to) {
+  int left = from.width, right = -1, top = -1, bottom = -1;
+  for (int y = 0; y < from.height; ++y) {
+    const uint8_t* source = from.Row(y);
+    uint8_t* target = static_cast<uint8_t*>(to->pixels) + static_cast<size_t>(y) * to->pitch;
+    if (std::memcmp(source, target, from.width) == 0) continue;
+    int first = 0, last = from.width - 1;
+    while (source[first] == target[first]) ++first;
+    while (source[last] == target[last]) --last;
+    std::memcpy(target + first, source + first, last - first + 1);
+    left = std::min(left, first);
+    right = std::max(right, last);
+    if (top < 0) top = y;
+    bottom = y;
+  }
+  if (top < 0) return SDL_Rect{0, 0, 0, 0};
+  return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+SDL_Rect Whole(const SDL_Surface* copy) {
+  return SDL_Rect{0, 0, copy->w, copy->h};
 }
 
 // Whether a window event means the window's pixels must be put there again.
@@ -304,18 +326,22 @@ void WindowThread::Run() {
       set_phase(Phase::kEnded);
       return;
     }
+    // The window is black and so is the copy; what the surface holds besides
+    // black is painted now.
+    SDL_Rect changed;
     {
       std::lock_guard lock(surface_lock_);
-      CopyRows(*surface, copy);
+      changed_.store(false);
+      changed = CopyChanges(*surface, copy);
     }
-    changed_.store(false);
-    shown.painter->Paint(copy);
+    if (changed.w > 0) shown.painter->Paint(copy, changed);
     set_phase(Phase::kWindow);
   }
 
   // The event loop: repaint when the surface changed or the window was
   // exposed; keys and clicks are read and dropped.
   Uint32 wait = kShortWaitMs;
+  Uint32 last_activity = SDL_GetTicks();
   while (shown && copy != nullptr && !end_.load()) {
     bool repaint = false;
     SDL_Event event;
@@ -327,23 +353,29 @@ void WindowThread::Run() {
         repaint = true;
     }
     if (!shown) break;
+    SDL_Rect changed{0, 0, 0, 0};
     if (changed_.exchange(false, std::memory_order_acquire)) {
       std::lock_guard lock(surface_lock_);
-      CopyRows(*surface, copy);
-      repaint = true;
+      changed = CopyChanges(*surface, copy);
     }
-    if (repaint) shown.painter->Paint(copy);
-    wait = repaint ? kShortWaitMs : std::min(wait * 2, kLongWaitMs);
+    if (repaint)
+      shown.painter->Paint(copy, Whole(copy));
+    else if (changed.w > 0)
+      shown.painter->Paint(copy, changed);
+    if (repaint || changed.w > 0) last_activity = SDL_GetTicks();
+    const bool busy = SDL_GetTicks() - last_activity < kBusyMs;
+    wait = busy ? kShortWaitMs : std::min(wait * 2, kLongWaitMs);
     SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
   }
 
   // The last drawing reaches the window before it goes.
   if (shown && copy != nullptr && changed_.exchange(false)) {
+    SDL_Rect changed;
     {
       std::lock_guard lock(surface_lock_);
-      CopyRows(*surface, copy);
+      changed = CopyChanges(*surface, copy);
     }
-    shown.painter->Paint(copy);
+    if (changed.w > 0) shown.painter->Paint(copy, changed);
   }
   shown.Destroy();
   if (copy != nullptr) SDL_FreeSurface(copy);
