@@ -21,13 +21,13 @@ class SurfacePainter final : public Painter {
  public:
   explicit SurfacePainter(SDL_Window* window) : window_(window) {}
 
-  void Paint(SDL_Surface* copy, const SDL_Rect& area) override {
+  void Paint(const SurfaceCopy& copy, const SDL_Rect& area) override {
     SDL_Surface* target = SDL_GetWindowSurface(window_);  // a new one after a resize
     if (target == nullptr) return;
-    const bool whole = area.w == copy->w && area.h == copy->h;
-    if (whole && (target->w > copy->w || target->h > copy->h)) Black(target);
+    const bool whole = area.w == copy.Width() && area.h == copy.Height();
+    if (whole && (target->w > copy.Width() || target->h > copy.Height())) Black(target);
     SDL_Rect from = area, to = area;
-    SDL_BlitSurface(copy, &from, target, &to);
+    SDL_BlitSurface(copy.AsSdlSurface(), &from, target, &to);
     if (whole)
       SDL_UpdateWindowSurface(window_);
     else
@@ -87,14 +87,13 @@ class X11Painter final : public Painter {
     if (gc_ != nullptr) XFreeGC(display_, gc_);
   }
 
-  void Paint(SDL_Surface* copy, const SDL_Rect& area) override {
-    if ((band_ == nullptr || band_->width != copy->w) && !MakeBand(copy->w)) return;
-    if (palette_ != copy->format->palette) MapPalette(copy->format->palette);
+  void Paint(const SurfaceCopy& copy, const SDL_Rect& area) override {
+    if ((band_ == nullptr || band_->width != copy.Width()) && !MakeBand(copy.Width())) return;
+    if (palette_ != &copy.Palette()) MapPalette(copy.Palette());
     for (int top = area.y; top < area.y + area.h; top += kBandRows) {
       const int rows = std::min(kBandRows, area.y + area.h - top);
       for (int y = 0; y < rows; ++y) {
-        const uint8_t* from = static_cast<const uint8_t*>(copy->pixels) +
-                              static_cast<size_t>(top + y) * copy->pitch + area.x;
+        const uint8_t* from = copy.Row(top + y) + area.x;
         uint32_t* to = band_rows_.data() + static_cast<size_t>(y) * (band_->bytes_per_line / 4);
         for (int x = 0; x < area.w; ++x) to[x] = pixels_[from[x]];
       }
@@ -142,10 +141,10 @@ class X11Painter final : public Painter {
     return pixel;
   }
 
-  void MapPalette(const SDL_Palette* palette) {
-    palette_ = palette;
-    for (int i = 0; i < 256 && i < palette->ncolors; ++i)
-      pixels_[i] = Pixel(palette->colors[i].r, palette->colors[i].g, palette->colors[i].b);
+  void MapPalette(const SDL_Palette& palette) {
+    palette_ = &palette;
+    for (int i = 0; i < 256 && i < palette.ncolors; ++i)
+      pixels_[i] = Pixel(palette.colors[i].r, palette.colors[i].g, palette.colors[i].b);
   }
 
   Display* display_;

@@ -5,15 +5,17 @@
 
 #include <memory>
 
+#include "desktop/surface_copy.h"
+
 namespace graph::desktop {
 
 class Painter {
  public:
   virtual ~Painter() = default;
-  // Puts the `area` of `copy` (palette indices with their palette) on the
-  // window, whose top-left shows the copy's top-left. When `area` is the whole
-  // copy, whatever of the window lies beyond it is made black too.
-  virtual void Paint(SDL_Surface* copy, const SDL_Rect& area) = 0;
+  // Puts the `area` of `copy` on the window, whose top-left shows the copy's
+  // top-left. When `area` is the whole copy, whatever of the window lies
+  // beyond it is made black too.
+  virtual void Paint(const SurfaceCopy& copy, const SDL_Rect& area) = 0;
   // Makes the whole window black.
   virtual void Clear() = 0;
 };

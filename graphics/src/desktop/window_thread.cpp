@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -158,43 +159,8 @@ void ReportNoWindow() {
   }
 }
 
-// The window thread's own copy of the surface: palette indices with the
-// library's palette, so that a blit onto the window gives the exact colours.
-SDL_Surface* CreateCopy(int width, int height) {
-  SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
-  if (copy == nullptr) return nullptr;
-  SDL_Color colours[256];
-  const Palette& palette = DefaultPalette();
-  for (size_t i = 0; i < palette.size(); ++i)
-    colours[i] = SDL_Color{palette[i].r, palette[i].g, palette[i].b, 255};
-  SDL_SetPaletteColors(copy->format->palette, colours, 0, 256);
-  return copy;
-}
-
-// Brings the copy up to date with the library's surface and returns the
-// rectangle that holds every pixel that changed (empty when none did), so
-// that only that part of the window is painted again.
-SDL_Rect CopyChanges(const Surface& from, SDL_Surface* to) {
-  int left = from.width, right = -1, top = -1, bottom = -1;
-  for (int y = 0; y < from.height; ++y) {
-    const uint8_t* source = from.Row(y);
-    uint8_t* target = static_cast<uint8_t*>(to->pixels) + static_cast<size_t>(y) * to->pitch;
-    if (std::memcmp(source, target, from.width) == 0) continue;
-    int first = 0, last = from.width - 1;
-    while (source[first] == target[first]) ++first;
-    while (source[last] == target[last]) --last;
-    std::memcpy(target + first, source + first, last - first + 1);
-    left = std::min(left, first);
-    right = std::max(right, last);
-    if (top < 0) top = y;
-    bottom = y;
-  }
-  if (top < 0) return SDL_Rect{0, 0, 0, 0};
-  return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
-}
-
-SDL_Rect Whole(const SDL_Surface* copy) {
-  return SDL_Rect{0, 0, copy->w, copy->h};
+SDL_Rect Whole(const SurfaceCopy& copy) {
+  return SDL_Rect{0, 0, copy.Width(), copy.Height()};
 }
 
 // Whether a window event means the window's pixels must be put there again.
@@ -311,15 +277,15 @@ void WindowThread::Run() {
     surface = surface_;
     if (request == Request::kOpen) phase_ = Phase::kOpening;
   }
-  SDL_Surface* copy = nullptr;
+  std::unique_ptr<SurfaceCopy> copy;
   if (request == Request::kOpen) {
     const Mode& m = modes_[mode];
     if (!m.maximized || !shown) {
       shown.Destroy();
       shown = CreateWindow(m);
     }
-    if (shown) copy = CreateCopy(m.width, m.height);
-    if (copy == nullptr) {
+    if (shown) copy = std::make_unique<SurfaceCopy>(m.width, m.height);
+    if (!copy || !copy->Ok()) {
       shown.Destroy();
       ReportNoWindow();
       SDL_Quit();
@@ -332,9 +298,9 @@ void WindowThread::Run() {
     {
       std::lock_guard lock(surface_lock_);
       changed_.store(false);
-      changed = CopyChanges(*surface, copy);
+      changed = copy->Update(*surface);
     }
-    if (changed.w > 0) shown.painter->Paint(copy, changed);
+    if (changed.w > 0) shown.painter->Paint(*copy, changed);
     set_phase(Phase::kWindow);
   }
 
@@ -356,12 +322,12 @@ void WindowThread::Run() {
     SDL_Rect changed{0, 0, 0, 0};
     if (changed_.exchange(false, std::memory_order_acquire)) {
       std::lock_guard lock(surface_lock_);
-      changed = CopyChanges(*surface, copy);
+      changed = copy->Update(*surface);
     }
     if (repaint)
-      shown.painter->Paint(copy, Whole(copy));
+      shown.painter->Paint(*copy, Whole(*copy));
     else if (changed.w > 0)
-      shown.painter->Paint(copy, changed);
+      shown.painter->Paint(*copy, changed);
     if (repaint || changed.w > 0) last_activity = SDL_GetTicks();
     const bool busy = SDL_GetTicks() - last_activity < kBusyMs;
     wait = busy ? kShortWaitMs : std::min(wait * 2, kLongWaitMs);
@@ -373,12 +339,12 @@ void WindowThread::Run() {
     SDL_Rect changed;
     {
       std::lock_guard lock(surface_lock_);
-      changed = CopyChanges(*surface, copy);
+      changed = copy->Update(*surface);
     }
-    if (changed.w > 0) shown.painter->Paint(copy, changed);
+    if (changed.w > 0) shown.painter->Paint(*copy, changed);
   }
   shown.Destroy();
-  if (copy != nullptr) SDL_FreeSurface(copy);
+  copy.reset();
   SDL_Quit();
 
   // A window closed by the user leaves the thread with nothing to do until
