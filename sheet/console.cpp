@@ -16,6 +16,16 @@
 #include <unistd.h>
 #endif
 
+// The read names its caller in the report: it must stay a call of its own.
+#ifdef _MSC_VER
+#include <intrin.h>
+#define SHEET_NOINLINE __declspec(noinline)
+#define SHEET_CALLER() _ReturnAddress()
+#else
+#define SHEET_NOINLINE [[gnu::noinline]]
+#define SHEET_CALLER() __builtin_return_address(0)
+#endif
+
 namespace sheet {
 
 namespace {
@@ -150,8 +160,8 @@ Console::Console() {
 #endif
 }
 
-[[gnu::noinline]] void Console::ReadLine() {
-  void* const call = __builtin_return_address(0);
+SHEET_NOINLINE void Console::ReadLine() {
+  void* const call = SHEET_CALLER();
   char c;
   int code = 0;
   for (;;) {
