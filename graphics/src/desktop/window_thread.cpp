@@ -74,8 +74,9 @@ class QuietStandardError {
 // started) when there is none.
 bool StartVideo() {
   // A library window, not a game: leave signals, the screen saver and the
-  // compositor alone, and draw through the plain framebuffer, which needs far
-  // less memory and start-up time than an accelerated one.
+  // compositor alone. Where SDL's window surface is used, it is a plain
+  // framebuffer, which needs far less memory and start-up time than one drawn
+  // through the GL renderer.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
