@@ -108,11 +108,13 @@ struct Shown {
   }
 };
 
+// Shows a window created hidden, black from the moment it appears.
 Shown Show(SDL_Window* window) {
   Shown shown;
   if (window == nullptr) return shown;
   shown.window = window;
   shown.painter = PainterFor(window);
+  SDL_ShowWindow(window);
   shown.painter->Clear();
   return shown;
 }
@@ -128,7 +130,7 @@ Shown MeasureDesktop(std::vector<Mode>& modes) {
   Mode maximized{area.w, area.h, 256, true};
   Shown shown =
       Show(SDL_CreateWindow(kTitle, area.x, area.y, area.w, area.h,
-                            SDL_WINDOW_SHOWN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_RESIZABLE));
+                            SDL_WINDOW_HIDDEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_RESIZABLE));
   if (shown) {
     SDL_PumpEvents();  // the window manager's resize, if any
     SDL_GetWindowSize(shown.window, &maximized.width, &maximized.height);
@@ -148,7 +150,7 @@ Shown MeasureDesktop(std::vector<Mode>& modes) {
 
 Shown CreateWindow(const Mode& mode) {
   return Show(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width,
-                               mode.height, SDL_WINDOW_SHOWN));
+                               mode.height, SDL_WINDOW_HIDDEN));
 }
 
 void ReportNoWindow() {
