@@ -4,8 +4,9 @@
 Times the whole run with standard input empty (launch, window mapped with the
 sheet, close, exit) and its peak memory, beside two floors: a minimal Xlib
 program that maps a window of the same size and puts one black image in it,
-and the same through SDL2's window surface (plain and GL-accelerated). Then
-measures the program's CPU use while it waits for Enter.
+and the same through SDL2's window surface (plain and GL-accelerated), and
+what SDL2 costs before any window: loaded only, and video started and stopped.
+Then measures the program's CPU use while it waits for Enter.
 
     bench/whole_run/run.py [BUILD_DIR] [--runs N] [--wait SECONDS]
 
@@ -103,6 +104,8 @@ def main():
         ("Xlib floor", [os.path.join(bin_dir, "xlib_floor")] + size),
         ("SDL2 floor", [os.path.join(bin_dir, "sdl_floor")] + size),
         ("SDL2 floor, GL", [os.path.join(bin_dir, "sdl_floor")] + size + ["accelerated"]),
+        ("SDL2 init only", [os.path.join(bin_dir, "sdl_floor")] + size + ["init-only"]),
+        ("SDL2 load only", [os.path.join(bin_dir, "sdl_floor")] + size + ["load-only"]),
     ]
     for command in [[os.path.join(bin_dir, "measure")]] + [c for _, c in programs]:
         if not os.access(command[0], os.X_OK):
