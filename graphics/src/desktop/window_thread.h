@@ -66,7 +66,6 @@ class WindowThread {
   Phase phase_ = Phase::kStarting;    // guarded by control_
   int requested_mode_ = 0;            // guarded by control_
   Surface* surface_ = nullptr;        // set with the open request
-  bool open_ok_ = false;              // guarded by control_
   std::atomic<bool> end_ = false;     // read by the event loop between waits
 
   std::mutex surface_lock_;
