@@ -54,7 +54,7 @@ class SurfacePainter final : public Painter {
 // surface and what it uncovers before the repaint arrives.
 class X11Painter final : public Painter {
  public:
-  static constexpr int kBandRows = 32;
+  static constexpr int kBandRows = 8;
 
   static std::unique_ptr<Painter> Create(SDL_Window* window) {
     SDL_SysWMinfo info;
