@@ -47,6 +47,10 @@ void DrawLine(Surface& surface, int x0, int y0, int x1, int y1, uint16_t mask, i
     const int right = std::min(std::max(x0, x1), surface.width - 1);
     for (int y = std::max(y0 - half, 0); y <= std::min(y0 + half, surface.height - 1); ++y) {
       uint8_t* row = surface.Row(y);
+      if (mask == 0xFFFF) {
+        if (left <= right) std::memset(row + left, colour, right - left + 1);
+        continue;
+      }
       for (int x = left; x <= right; ++x)
         if (MaskBit(mask, x)) row[x] = colour;
     }
@@ -100,8 +104,10 @@ void FillBar(Surface& surface, int x1, int y1, int x2, int y2, const uint8_t (&p
     const auto rotated = static_cast<uint8_t>((row << phase) | (row >> (8 - phase)));
     const uint64_t mask = ByteMask(rotated);
     const uint64_t period = (inks & mask) | (papers & ~mask);
+    const uint64_t twice[2] = {period, period};  // 16 bytes per store
     uint8_t* out = surface.Row(y) + x1;
     int x = 0;
+    for (; x + 16 <= width; x += 16) std::memcpy(out + x, twice, 16);
     for (; x + 8 <= width; x += 8) std::memcpy(out + x, &period, 8);
     std::memcpy(out + x, &period, width - x);
   }
