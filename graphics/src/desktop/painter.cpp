@@ -102,10 +102,8 @@ class X11Painter final : public Painter {
     XFlush(display_);
   }
 
-  void Clear() override {
-    XClearWindow(display_, window_);
-    XFlush(display_);
-  }
+  // The server paints the background as it maps the window.
+  void Clear() override {}
 
  private:
   X11Painter(Display* display, Window window, Visual* visual, int depth)

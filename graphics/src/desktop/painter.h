@@ -16,7 +16,7 @@ class Painter {
   // top-left. When `area` is the whole copy, whatever of the window lies
   // beyond it is made black too.
   virtual void Paint(const SurfaceCopy& copy, const SDL_Rect& area) = 0;
-  // Makes the whole window black.
+  // Makes the whole window black, once it has been shown.
   virtual void Clear() = 0;
 };
 
