@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
    public:
     void ReportRuns(const std::vector<Run>& runs) override {
       for (const Run& r : runs) {
-        if (r.run_type != Run::RT_Iteration) continue;
+        // Single runs, or the median when runs are repeated.
+        if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
         const std::string name = r.benchmark_name();
         if (name.rfind("BM_Clear", 0) == 0) clear = r.GetAdjustedRealTime();
         if (name.rfind("BM_Sheet", 0) == 0) sheet = r.GetAdjustedRealTime();
