@@ -3,6 +3,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <cstdint>
 #include <vector>
 
@@ -10,10 +13,33 @@
 
 namespace graph {
 
+// Storage for pixels that starts out zero without being written: fresh pages
+// of the system's zeroed memory cost nothing until they are drawn on.
+template <typename T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <typename U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, std::size_t) { std::free(p); }
+  // Value-initialising an element is a no-op: calloc has zeroed it already.
+  template <typename U>
+  void construct(U*) {}
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) = default;
+};
+
 struct Surface {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> pixels;  // row-major, width * height
+  std::vector<uint8_t, ZeroedAllocator<uint8_t>> pixels;  // row-major, width * height
 
   Surface() = default;
   Surface(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, 0) {}
