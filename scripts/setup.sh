@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libsdl2-dev
+  libpng-dev libsdl2-dev libx11-dev
   hershey-fonts-data
   xvfb xauth x11-utils x11-apps xdotool python3
   clang libclang-rt-dev
