@@ -5,6 +5,7 @@
 #include "backend.h"
 #include "graph/graph.h"
 #include "graph/offscreen.h"
+#include "state.h"
 
 namespace graph {
 
@@ -16,41 +17,31 @@ class MemoryDriverImpl final : public Driver {
  public:
   int16_t Id() const override { return MemoryDriver; }
   bool Detectable() const override { return false; }
-  std::vector<Mode> Modes() override { return modes_; }
+  std::vector<Mode> Modes() override { return State().memory_modes; }
   std::unique_ptr<Backend> Open(int16_t mode, Surface&, int16_t& error) override {
-    if (mode < 0 || mode >= static_cast<int>(modes_.size())) {
+    if (mode < 0 || mode >= static_cast<int>(State().memory_modes.size())) {
       error = GrInvalidMode;
       return nullptr;
     }
     return std::make_unique<MemoryBackend>();
   }
-
-  int16_t Register(int width, int height) {
-    for (size_t i = 0; i < modes_.size(); ++i)
-      if (modes_[i].width == width && modes_[i].height == height) return static_cast<int16_t>(i);
-    if (modes_.size() >= 0x7FFF) return GrInvalidMode;
-    modes_.push_back(Mode{width, height, 256, false});
-    return static_cast<int16_t>(modes_.size() - 1);
-  }
-
- private:
-  std::vector<Mode> modes_;
 };
-
-MemoryDriverImpl& Instance() {
-  static MemoryDriverImpl driver;
-  return driver;
-}
 
 }  // namespace
 
 Driver& MemorySurfaceDriver() {
-  return Instance();
+  static MemoryDriverImpl driver;
+  return driver;
 }
 
 }  // namespace graph
 
 int16_t MemoryMode(int16_t width, int16_t height) {
   if (width < 1 || height < 1) return GrInvalidMode;
-  return graph::Instance().Register(width, height);
+  auto& modes = graph::State().memory_modes;
+  for (size_t i = 0; i < modes.size(); ++i)
+    if (modes[i].width == width && modes[i].height == height) return static_cast<int16_t>(i);
+  if (modes.size() >= 0x7FFF) return GrInvalidMode;
+  modes.push_back(graph::Mode{width, height, 256, false});
+  return static_cast<int16_t>(modes.size() - 1);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend.h"
 #include "font_files.h"
@@ -17,9 +18,9 @@ struct Point {
 };
 
 struct LineSettings {
-  uint16_t style = 0;       // SolidLn
-  uint16_t mask = 0xFFFF;   // bit 15 is the pixel at x (or y) divisible by 16
-  uint16_t thickness = 1;   // 1 or 3
+  uint16_t style = 0;      // SolidLn
+  uint16_t mask = 0xFFFF;  // bit 15 is the pixel at x (or y) divisible by 16
+  uint16_t thickness = 1;  // 1 or 3
 };
 
 struct FillSettings {
@@ -28,12 +29,12 @@ struct FillSettings {
 };
 
 struct TextSettings {
-  uint16_t font = 0;       // DefaultFont
-  uint16_t direction = 0;  // horizontal
-  int size = 1;            // built-in font magnification, 1-10
-  double scale = 0.55;     // stroked fonts: factor applied to font units
-  uint16_t horizontal = 0; // LeftText
-  uint16_t vertical = 2;   // TopText
+  uint16_t font = 0;        // DefaultFont
+  uint16_t direction = 0;   // horizontal
+  int size = 1;             // built-in font magnification, 1-10
+  double scale = 0.55;      // stroked fonts: factor applied to font units
+  uint16_t horizontal = 0;  // LeftText
+  uint16_t vertical = 2;    // TopText
 };
 
 struct GraphState {
@@ -51,7 +52,8 @@ struct GraphState {
   FillSettings fill;
   uint8_t user_fill[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   TextSettings text;
-  FontFiles fonts;  // stroked fonts read so far; kept until the process ends
+  std::vector<Mode> memory_modes;        // the offscreen sizes asked for, by mode number
+  FontFiles fonts;                       // stroked fonts read so far; kept until the process ends
   const StrokedFont* stroked = nullptr;  // the font in use when text.font is not 0
 
   uint16_t MaxColour() const { return static_cast<uint16_t>(mode.colours - 1); }
