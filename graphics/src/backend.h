@@ -14,7 +14,7 @@ namespace graph {
 struct Mode {
   int width = 0;
   int height = 0;
-  int colours = 256;  // 16 or 256
+  int colours = 256;       // 16 or 256
   bool maximized = false;  // desktop: the window opens maximized
 };
 

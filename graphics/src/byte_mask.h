@@ -22,6 +22,8 @@ inline uint64_t ByteMask(uint8_t bits) {
   return m;
 }
 
-inline uint64_t Repeat(uint8_t colour) { return 0x0101010101010101ull * colour; }
+inline uint64_t Repeat(uint8_t colour) {
+  return 0x0101010101010101ull * colour;
+}
 
 }  // namespace graph

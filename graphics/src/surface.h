@@ -3,10 +3,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <utility>
-#include <cstdint>
 #include <vector>
 
 #include "graph/offscreen.h"

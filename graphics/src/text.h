@@ -12,10 +12,10 @@ class StrokedFont;
 
 // Where and how a text is placed: the anchor and the text settings in force.
 struct TextPlacement {
-  int x = 0, y = 0;            // the anchor (current position)
-  uint16_t direction = 0;      // 0 horizontal, 1 vertical
-  uint16_t horizontal = 0;     // 0 LeftText, 1 CenterText, 2 RightText
-  uint16_t vertical = 2;       // 0 BottomText, 1 CenterText, 2 TopText
+  int x = 0, y = 0;         // the anchor (current position)
+  uint16_t direction = 0;   // 0 horizontal, 1 vertical
+  uint16_t horizontal = 0;  // 0 LeftText, 1 CenterText, 2 RightText
+  uint16_t vertical = 2;    // 0 BottomText, 1 CenterText, 2 TopText
   uint8_t colour = 15;
 };
 
@@ -26,7 +26,7 @@ void DrawBitmapText(Surface& surface, std::string_view text, int size, const Tex
 // Stroked font at `scale` (font units to pixels).
 int StrokedTextWidth(const StrokedFont& font, double scale, std::string_view text);
 int StrokedTextHeight(const StrokedFont& font, double scale);
-void DrawStrokedText(Surface& surface, const StrokedFont& font, double scale,
-                     std::string_view text, const TextPlacement& at);
+void DrawStrokedText(Surface& surface, const StrokedFont& font, double scale, std::string_view text,
+                     const TextPlacement& at);
 
 }  // namespace graph
