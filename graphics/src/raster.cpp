@@ -25,6 +25,21 @@ void DrawLine(Surface& surface, int x0, int y0, int x1, int y1, uint16_t mask, i
   const bool x_major = dx >= dy;
   const int half = thickness >= 3 ? 1 : 0;  // widening on each side of the centre
 
+  if (dy == 0) {  // horizontal: straight along the rows, clipped once
+    const int left = std::max(std::min(x0, x1), 0);
+    const int right = std::min(std::max(x0, x1), surface.width - 1);
+    for (int y = std::max(y0 - half, 0); y <= std::min(y0 + half, surface.height - 1); ++y) {
+      uint8_t* row = surface.Row(y);
+      if (mask == 0xFFFF) {
+        if (left <= right) std::memset(row + left, colour, right - left + 1);
+        continue;
+      }
+      for (int x = left; x <= right; ++x)
+        if (MaskBit(mask, x)) row[x] = colour;
+    }
+    return;
+  }
+
   // A line whose box, widening included, lies inside needs no per-pixel clipping.
   const bool inside = surface.Contains(std::min(x0, x1) - half, std::min(y0, y1) - half) &&
                       surface.Contains(std::max(x0, x1) + half, std::max(y0, y1) + half);
@@ -41,21 +56,6 @@ void DrawLine(Surface& surface, int x0, int y0, int x1, int y1, uint16_t mask, i
         surface.Put(x + d, y, colour);
     }
   };
-
-  if (dy == 0) {  // horizontal: straight along the rows, clipped once
-    const int left = std::max(std::min(x0, x1), 0);
-    const int right = std::min(std::max(x0, x1), surface.width - 1);
-    for (int y = std::max(y0 - half, 0); y <= std::min(y0 + half, surface.height - 1); ++y) {
-      uint8_t* row = surface.Row(y);
-      if (mask == 0xFFFF) {
-        if (left <= right) std::memset(row + left, colour, right - left + 1);
-        continue;
-      }
-      for (int x = left; x <= right; ++x)
-        if (MaskBit(mask, x)) row[x] = colour;
-    }
-    return;
-  }
 
   // Bresenham: step along the major axis, carry the error on the minor one.
   int x = x0, y = y0;
@@ -104,10 +104,8 @@ void FillBar(Surface& surface, int x1, int y1, int x2, int y2, const uint8_t (&p
     const auto rotated = static_cast<uint8_t>((row << phase) | (row >> (8 - phase)));
     const uint64_t mask = ByteMask(rotated);
     const uint64_t period = (inks & mask) | (papers & ~mask);
-    const uint64_t twice[2] = {period, period};  // 16 bytes per store
     uint8_t* out = surface.Row(y) + x1;
     int x = 0;
-    for (; x + 16 <= width; x += 16) std::memcpy(out + x, twice, 16);
     for (; x + 8 <= width; x += 8) std::memcpy(out + x, &period, 8);
     std::memcpy(out + x, &period, width - x);
   }
