@@ -40,6 +40,15 @@ class StrokedTextTest : public ::testing::Test {
     ASSERT_EQ(GraphResult(), GrOk);
   }
 
+  // Clears the surface and writes "AB" at (60, 40) with the given justification.
+  void DrawJustified(uint16_t horizontal, uint16_t vertical) {
+    SetFillStyle(SolidFill, Black);
+    Bar(0, 0, kWidth - 1, kHeight - 1);
+    SetTextJustify(horizontal, vertical);
+    MoveTo(60, 40);
+    OutText("AB");
+  }
+
   testing_support::InEmptyFolder folder_;
 };
 
@@ -94,11 +103,7 @@ TEST_F(StrokedTextTest, HorizontalJustificationPlacesStartAndBaseline) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "justify " << c.h << "," << c.v);
-    SetFillStyle(SolidFill, Black);
-    Bar(0, 0, kWidth - 1, kHeight - 1);
-    SetTextJustify(c.h, c.v);
-    MoveTo(60, 40);
-    OutText("AB");
+    DrawJustified(c.h, c.v);
     EXPECT_EQ(PaintedBox(0, 0, kWidth - 1, kHeight - 1),
               (Box{c.start, c.baseline - 10, c.start + 13, c.baseline + 4}));
   }
@@ -121,11 +126,7 @@ TEST_F(StrokedTextTest, VerticalTextRunsUpwardWithItsBaselineAsAColumn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "justify " << c.h << "," << c.v);
-    SetFillStyle(SolidFill, Black);
-    Bar(0, 0, kWidth - 1, kHeight - 1);
-    SetTextJustify(c.h, c.v);
-    MoveTo(60, 40);
-    OutText("AB");
+    DrawJustified(c.h, c.v);
     // A lies along the start row, B's stroke 10 + 3 pixels further up.
     EXPECT_EQ(PaintedBox(0, c.start_y, kWidth - 1, c.start_y),
               (Box{c.baseline_x - 10, c.start_y, c.baseline_x, c.start_y}));
