@@ -37,11 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (uint16_t justify : {0, 1, 2}) placements.push_back({scale, direction, justify});
 
   graph::Surface surface(96, 64);
+  graph::Target target(surface);
   auto draw = [&](const std::string& text, const Placement& p) {
     (void)graph::StrokedTextWidth(font, p.scale, text);
     (void)graph::StrokedTextHeight(font, p.scale);
     const auto other = static_cast<uint16_t>(2 - p.justify);
-    graph::DrawStrokedText(surface, font, p.scale, text,
+    graph::DrawStrokedText(target, font, p.scale, text,
                            {48, 32, p.direction, p.justify, other, 15});
   };
 

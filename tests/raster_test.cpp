@@ -10,9 +10,18 @@
 
 namespace {
 
-using graph::DrawLine;
-using graph::FillBar;
 using graph::Surface;
+
+// Lines and bars over the whole of a bare surface.
+void Line(Surface& s, int x0, int y0, int x1, int y1, uint16_t mask, int thickness, uint8_t c) {
+  graph::Target t(s);
+  graph::DrawLine(t, x0, y0, x1, y1, mask, thickness, c);
+}
+void Fill(Surface& s, int x1, int y1, int x2, int y2, const graph::Pattern& p, uint8_t ink,
+          uint8_t paper) {
+  graph::Target t(s);
+  graph::FillBar(t, x1, y1, x2, y2, p, ink, paper);
+}
 
 std::set<std::pair<int, int>> Painted(const Surface& s) {
   std::set<std::pair<int, int>> out;
@@ -27,7 +36,7 @@ TEST(Line, IncludesBothEndsInEveryDirection) {
                          {0, 10, 19, 10}, {10, 0, 10, 19}, {3, 3, 3, 3},  {0, 19, 19, 0}};
   for (const auto& e : ends) {
     Surface s(20, 20);
-    DrawLine(s, e[0], e[1], e[2], e[3], 0xFFFF, 1, 7);
+    Line(s, e[0], e[1], e[2], e[3], 0xFFFF, 1, 7);
     EXPECT_EQ(s.At(e[0], e[1]), 7);
     EXPECT_EQ(s.At(e[2], e[3]), 7);
     // One pixel per step of the major axis.
@@ -39,35 +48,35 @@ TEST(Line, IncludesBothEndsInEveryDirection) {
 TEST(Line, MaskFollowsTheMajorAxisCoordinate) {
   // Steep line: the mask is read by y, so 0xF0F0 paints y in 0-3 and 8-11.
   Surface s(8, 16);
-  DrawLine(s, 2, 0, 5, 15, 0xF0F0, 1, 1);
+  Line(s, 2, 0, 5, 15, 0xF0F0, 1, 1);
   for (const auto& [x, y] : Painted(s)) EXPECT_TRUE(y % 8 < 4) << x << "," << y;
   EXPECT_EQ(Painted(s).size(), 8u);
 
   // Horizontal: bit 15 falls on x divisible by 16, wherever the line starts.
   Surface h(48, 1);
-  DrawLine(h, 40, 0, 3, 0, graph::kLineMasks[2], 1, 1);  // drawn right to left
+  Line(h, 40, 0, 3, 0, graph::kLineMasks[2], 1, 1);  // drawn right to left
   for (int x = 3; x <= 40; ++x)
     EXPECT_EQ(h.At(x, 0) != 0, ((0xFC78 >> (15 - x % 16)) & 1) != 0) << x;
 }
 
 TEST(Line, ThickLinesWidenAcrossTheMinorAxis) {
   Surface flat(20, 5);
-  DrawLine(flat, 1, 2, 18, 2, 0xFFFF, 3, 1);
+  Line(flat, 1, 2, 18, 2, 0xFFFF, 3, 1);
   EXPECT_EQ(Painted(flat).size(), 3u * 18);
   for (const auto& p : Painted(flat)) EXPECT_TRUE(p.second >= 1 && p.second <= 3);
 
   Surface steep(5, 20);
-  DrawLine(steep, 2, 1, 2, 18, 0xFFFF, 3, 1);
+  Line(steep, 2, 1, 2, 18, 0xFFFF, 3, 1);
   EXPECT_EQ(Painted(steep).size(), 3u * 18);
   for (const auto& p : Painted(steep)) EXPECT_TRUE(p.first >= 1 && p.first <= 3);
 }
 
 TEST(Line, IsClippedToTheSurface) {
   Surface s(10, 10);
-  DrawLine(s, -20, -20, 30, 30, 0xFFFF, 3, 1);
+  Line(s, -20, -20, 30, 30, 0xFFFF, 3, 1);
   EXPECT_EQ(s.At(0, 0), 1);
   EXPECT_EQ(s.At(9, 9), 1);
-  DrawLine(s, -32768, 5, 32767, 5, 0xFFFF, 1, 2);
+  Line(s, -32768, 5, 32767, 5, 0xFFFF, 1, 2);
   EXPECT_EQ(s.At(0, 5), 2);
   EXPECT_EQ(s.At(9, 5), 2);
 }
@@ -77,10 +86,10 @@ TEST(Bar, PatternPhaseIsLockedToTheSurfaceOrigin) {
   for (int p = 2; p < 12; ++p)
     for (int x0 = 0; x0 < 8; ++x0) {
       Surface one(40, 24), two(40, 24);
-      FillBar(one, x0, 3, 30, 20, graph::kFillPatterns[p], 5, 0);
-      FillBar(two, x0, 3, 13, 20, graph::kFillPatterns[p], 5, 0);
-      FillBar(two, 14, 3, 30, 11, graph::kFillPatterns[p], 5, 0);
-      FillBar(two, 14, 12, 30, 20, graph::kFillPatterns[p], 5, 0);
+      Fill(one, x0, 3, 30, 20, graph::kFillPatterns[p], 5, 0);
+      Fill(two, x0, 3, 13, 20, graph::kFillPatterns[p], 5, 0);
+      Fill(two, 14, 3, 30, 11, graph::kFillPatterns[p], 5, 0);
+      Fill(two, 14, 12, 30, 20, graph::kFillPatterns[p], 5, 0);
       ASSERT_EQ(one.pixels, two.pixels) << "pattern " << p << " x0 " << x0;
       ASSERT_EQ(one.At(x0, 3) != 0, (graph::kFillPatterns[p][3] >> (7 - x0)) & 1);
     }
@@ -89,7 +98,7 @@ TEST(Bar, PatternPhaseIsLockedToTheSurfaceOrigin) {
 TEST(Bar, PaintsClearPatternBitsInThePaperColour) {
   Surface s(16, 16);
   std::fill(s.pixels.begin(), s.pixels.end(), uint8_t{9});
-  FillBar(s, 2, 2, 13, 13, graph::kFillPatterns[0], 15, 0);  // EmptyFill
+  Fill(s, 2, 2, 13, 13, graph::kFillPatterns[0], 15, 0);  // EmptyFill
   EXPECT_EQ(s.At(2, 2), 0);
   EXPECT_EQ(s.At(13, 13), 0);
   EXPECT_EQ(s.At(1, 1), 9);
@@ -98,15 +107,15 @@ TEST(Bar, PaintsClearPatternBitsInThePaperColour) {
 
 TEST(Bar, TakesCornersInEitherOrderAndClips) {
   Surface a(12, 12), b(12, 12);
-  FillBar(a, 3, 9, 8, 2, graph::kFillPatterns[1], 1, 0);
-  FillBar(b, 8, 2, 3, 9, graph::kFillPatterns[1], 1, 0);
+  Fill(a, 3, 9, 8, 2, graph::kFillPatterns[1], 1, 0);
+  Fill(b, 8, 2, 3, 9, graph::kFillPatterns[1], 1, 0);
   EXPECT_EQ(a.pixels, b.pixels);
   EXPECT_EQ(Painted(a).size(), 6u * 8);
 
   Surface c(12, 12);
-  FillBar(c, -100, -5, 100, 3, graph::kFillPatterns[1], 1, 0);
+  Fill(c, -100, -5, 100, 3, graph::kFillPatterns[1], 1, 0);
   EXPECT_EQ(Painted(c).size(), 12u * 4);
-  FillBar(c, 20, 20, 30, 30, graph::kFillPatterns[1], 2, 0);  // wholly outside
+  Fill(c, 20, 20, 30, 30, graph::kFillPatterns[1], 2, 0);  // wholly outside
   EXPECT_EQ(Painted(c).size(), 12u * 4);
 }
 

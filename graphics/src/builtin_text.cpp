@@ -10,15 +10,9 @@ namespace graph {
 
 namespace {
 
-// Paints a w x h rectangle, clipped to the surface.
-void Fill(Surface& s, int x, int y, int w, int h, uint8_t colour) {
-  const int x0 = std::max(x, 0), x1 = std::min(x + w, s.width);
-  const int y0 = std::max(y, 0), y1 = std::min(y + h, s.height);
-  if (x0 >= x1) return;
-  for (int yy = y0; yy < y1; ++yy) {
-    uint8_t* row = s.Row(yy);
-    for (int xx = x0; xx < x1; ++xx) row[xx] = colour;  // runs are short: no call
-  }
+// Paints a w x h rectangle, clipped.
+void Fill(Target& t, int x, int y, int w, int h, uint8_t colour) {
+  for (int yy = y; yy < y + h; ++yy) t.Span(yy, x, x + w - 1, colour);
 }
 
 // Calls paint(column, run) for each run of set bits in a glyph row, column 0 leftmost.
@@ -40,7 +34,7 @@ void ForEachRun(uint8_t bits, Paint paint) {
   }
 }
 
-// Size 1, the whole cell inside the surface: each row is read, masked and written back.
+// Size 1, the whole cell inside the clip: each row is read, masked and written back.
 void PaintCell(Surface& s, const GlyphRows& g, int x, int y, uint8_t colour) {
   const uint64_t ink = Repeat(colour);
   for (int r = 0; r < 8; ++r) {
@@ -60,42 +54,42 @@ int BitmapTextWidth(std::string_view text, int size) {
   return kBuiltinCell * size * static_cast<int>(text.size());
 }
 
-void DrawBitmapText(Surface& surface, std::string_view text, int size, const TextPlacement& at) {
+void DrawBitmapText(Target& t, std::string_view text, int size, const TextPlacement& at) {
   const int cell = kBuiltinCell * size;
   const int length = BitmapTextWidth(text, size);
-  // Justification codes run 0, 1, 2, so a share of c/2 of the length or cell
-  // moves the text by none, half or all of it.
+  // A text is drawn only when its start point lies inside the clip; it is
+  // then cut at the clip's edges. Justification codes run 0, 1, 2, so a
+  // share of c/2 of the length or cell moves the text by none, half or all of it.
   if (at.direction == 0) {
     // Top-left of the first cell.
-    const int left = at.x - length * at.horizontal / 2;
-    const int top = at.y - cell * (2 - at.vertical) / 2;
-    if (!surface.Contains(left, top)) return;
+    const int left = t.X(at.x - length * at.horizontal / 2);
+    const int top = t.Y(at.y - cell * (2 - at.vertical) / 2);
+    if (!t.Visible(left, top)) return;
     for (size_t i = 0; i < text.size(); ++i) {
       const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
       const int cx = left + static_cast<int>(i) * cell;
-      if (size == 1 && surface.Contains(cx, top) && surface.Contains(cx + 7, top + 7)) {
-        PaintCell(surface, g, cx, top, at.colour);
+      if (size == 1 && t.Visible(cx, top) && t.Visible(cx + 7, top + 7)) {
+        PaintCell(t.Page(), g, cx, top, at.colour);
         continue;
       }
       for (int r = 0; r < 8; ++r)
         ForEachRun(g[r], [&](int c, int run) {
-          Fill(surface, cx + c * size, top + r * size, run * size, size, at.colour);
+          Fill(t, cx + c * size, top + r * size, run * size, size, at.colour);
         });
     }
   } else {
     // Turned a quarter counter-clockwise, reading upward: the glyph's top
     // row becomes the left column and its left column the bottom row.
-    const int left = at.x - cell * (2 - at.horizontal) / 2;
-    const int bottom = at.y + length * at.vertical / 2;
-    if (!surface.Contains(left, bottom)) return;
+    const int left = t.X(at.x - cell * (2 - at.horizontal) / 2);
+    const int bottom = t.Y(at.y + length * at.vertical / 2);
+    if (!t.Visible(left, bottom)) return;
     for (size_t i = 0; i < text.size(); ++i) {
       const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
       const int cell_bottom = bottom - static_cast<int>(i) * cell;
       for (int r = 0; r < 8; ++r)
         ForEachRun(g[r], [&](int c, int run) {
           // Glyph columns c .. c + run - 1 become rows counted up from the cell's bottom.
-          Fill(surface, left + r * size, cell_bottom - (c + run) * size + 1, size, run * size,
-               at.colour);
+          Fill(t, left + r * size, cell_bottom - (c + run) * size + 1, size, run * size, at.colour);
         });
     }
   }

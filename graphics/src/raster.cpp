@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
-
-#include "byte_mask.h"
 
 namespace graph {
 
@@ -16,8 +13,9 @@ bool MaskBit(uint16_t mask, int c) {
 
 }  // namespace
 
-void DrawLine(Surface& surface, int x0, int y0, int x1, int y1, uint16_t mask, int thickness,
+void DrawLine(Target& t, int x0, int y0, int x1, int y1, uint16_t mask, int thickness,
               uint8_t colour) {
+  x0 = t.X(x0), x1 = t.X(x1), y0 = t.Y(y0), y1 = t.Y(y1);
   const int dx = std::abs(x1 - x0);
   const int dy = std::abs(y1 - y0);
   const int sx = x0 < x1 ? 1 : -1;
@@ -25,35 +23,35 @@ void DrawLine(Surface& surface, int x0, int y0, int x1, int y1, uint16_t mask, i
   const bool x_major = dx >= dy;
   const int half = thickness >= 3 ? 1 : 0;  // widening on each side of the centre
 
-  if (dy == 0) {  // horizontal: straight along the rows, clipped once
-    const int left = std::max(std::min(x0, x1), 0);
-    const int right = std::min(std::max(x0, x1), surface.width - 1);
-    for (int y = std::max(y0 - half, 0); y <= std::min(y0 + half, surface.height - 1); ++y) {
-      uint8_t* row = surface.Row(y);
+  if (dy == 0) {  // horizontal: straight along the rows
+    const int left = std::max(std::min(x0, x1), t.Clip().left);
+    const int right = std::min(std::max(x0, x1), t.Clip().right);
+    for (int y = y0 - half; y <= y0 + half; ++y) {
       if (mask == 0xFFFF) {
-        if (left <= right) std::memset(row + left, colour, right - left + 1);
+        if (left <= right) t.Span(y, left, right, colour);
         continue;
       }
       for (int x = left; x <= right; ++x)
-        if (MaskBit(mask, x)) row[x] = colour;
+        if (MaskBit(mask, x)) t.Plot(x, y, colour);
     }
     return;
   }
 
-  // A line whose box, widening included, lies inside needs no per-pixel clipping.
-  const bool inside = surface.Contains(std::min(x0, x1) - half, std::min(y0, y1) - half) &&
-                      surface.Contains(std::max(x0, x1) + half, std::max(y0, y1) + half);
+  // A thin line whose box lies inside the clip is stored straight into the rows.
+  const bool direct = half == 0 && t.Direct() && t.Visible(std::min(x0, x1), std::min(y0, y1)) &&
+                      t.Visible(std::max(x0, x1), std::max(y0, y1));
+  Surface& page = t.Page();
   auto plot = [&](int x, int y) {
     if (!MaskBit(mask, x_major ? x : y)) return;
-    if (inside && half == 0) {
-      surface.Row(y)[x] = colour;
+    if (direct) {
+      page.Row(y)[x] = colour;
       return;
     }
     for (int d = -half; d <= half; ++d) {
       if (x_major)
-        surface.Put(x, y + d, colour);
+        t.Plot(x, y + d, colour);
       else
-        surface.Put(x + d, y, colour);
+        t.Plot(x + d, y, colour);
     }
   };
 
@@ -84,31 +82,14 @@ void DrawLine(Surface& surface, int x0, int y0, int x1, int y1, uint16_t mask, i
   }
 }
 
-void FillBar(Surface& surface, int x1, int y1, int x2, int y2, const uint8_t (&pattern)[8],
-             uint8_t ink, uint8_t paper) {
+void FillBar(Target& t, int x1, int y1, int x2, int y2, const Pattern& pattern, uint8_t ink,
+             uint8_t paper) {
+  x1 = t.X(x1), x2 = t.X(x2), y1 = t.Y(y1), y2 = t.Y(y2);
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  x1 = std::max(x1, 0);
-  y1 = std::max(y1, 0);
-  x2 = std::min(x2, surface.width - 1);
-  y2 = std::min(y2, surface.height - 1);
-  if (x1 > x2 || y1 > y2) return;
-
-  // Each pattern row repeats every 8 pixels, so a surface row is its 8-pixel
-  // period, rotated into phase with x1, stored over and over.
-  const int width = x2 - x1 + 1;
-  const uint64_t inks = Repeat(ink), papers = Repeat(paper);
-  const int phase = x1 & 7;
-  for (int y = y1; y <= y2; ++y) {
-    const unsigned row = pattern[y & 7];
-    const auto rotated = static_cast<uint8_t>((row << phase) | (row >> (8 - phase)));
-    const uint64_t mask = ByteMask(rotated);
-    const uint64_t period = (inks & mask) | (papers & ~mask);
-    uint8_t* out = surface.Row(y) + x1;
-    int x = 0;
-    for (; x + 8 <= width; x += 8) std::memcpy(out + x, &period, 8);
-    std::memcpy(out + x, &period, width - x);
-  }
+  const Rect box = Rect{x1, y1, x2, y2}.Intersect(t.Clip());
+  for (int y = box.top; y <= box.bottom; ++y)
+    t.PatternSpan(y, box.left, box.right, pattern, ink, paper);
 }
 
 }  // namespace graph

@@ -37,6 +37,13 @@ struct TextSettings {
   uint16_t vertical = 2;    // TopText
 };
 
+// The viewport in page coordinates, corners included. Coordinates of drawing
+// calls count from its top-left corner; with `clip` on nothing is drawn outside it.
+struct Viewport {
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+  bool clip = true;
+};
+
 struct GraphState {
   bool open = false;
   int16_t result = 0;
@@ -45,7 +52,9 @@ struct GraphState {
   std::unique_ptr<Backend> backend;
   std::string font_path;
 
-  Point position;
+  Point position;  // relative to the viewport
+  Viewport viewport;
+  uint16_t write_mode = 0;  // CopyPut
   uint16_t colour = 15;
   uint16_t background = 0;
   LineSettings line;

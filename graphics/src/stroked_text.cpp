@@ -48,14 +48,15 @@ struct Pixel {
   long long x, y;
 };
 
-// Draws one stroke unless both ends lie beyond the same edge of the surface.
+// Draws one stroke unless both ends lie beyond the same edge of the clip.
 // Segments are short (at most 127 font units times the scale), so what is
-// left to DrawLine is never far outside the surface.
-void Segment(Surface& s, Pixel a, Pixel b, uint8_t colour) {
-  if ((a.x < 0 && b.x < 0) || (a.y < 0 && b.y < 0) || (a.x >= s.width && b.x >= s.width) ||
-      (a.y >= s.height && b.y >= s.height))
+// left to DrawLine is never far outside the clip. Points are the caller's
+// coordinates; `clip` is the target's clip in those coordinates.
+void Segment(Target& t, const Rect& clip, Pixel a, Pixel b, uint8_t colour) {
+  if ((a.x < clip.left && b.x < clip.left) || (a.y < clip.top && b.y < clip.top) ||
+      (a.x > clip.right && b.x > clip.right) || (a.y > clip.bottom && b.y > clip.bottom))
     return;
-  DrawLine(s, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
+  DrawLine(t, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
            static_cast<int>(b.y), 0xFFFF, 1, colour);
 }
 
@@ -70,8 +71,11 @@ int StrokedTextHeight(const StrokedFont& font, double scale) {
   return static_cast<int>(font.Height() * Hundredths(scale) / 100);
 }
 
-void DrawStrokedText(Surface& surface, const StrokedFont& font, double scale, std::string_view text,
+void DrawStrokedText(Target& t, const StrokedFont& font, double scale, std::string_view text,
                      const TextPlacement& at) {
+  // The clip in the caller's coordinates, which the pen works in.
+  const Rect clip{t.Clip().left - t.X(0), t.Clip().top - t.Y(0), t.Clip().right - t.X(0),
+                  t.Clip().bottom - t.Y(0)};
   const long long h = Hundredths(scale);
   const long long width = StrokedTextWidth(font, scale, text);
   const long long height = font.Height() * h;  // hundredths
@@ -89,7 +93,7 @@ void DrawStrokedText(Surface& surface, const StrokedFont& font, double scale, st
     along = (at.y + width * at.vertical / 2) * 100;
     across = at.x + height * at.horizontal / 2 / 100;
   }
-  const long long run_end = (vertical ? -1 : surface.width) * 100LL;
+  const long long run_end = (vertical ? clip.top - 1 : clip.right + 1) * 100LL;
 
   for (char c : text) {
     const Glyph* g = font.Find(static_cast<uint8_t>(c));
@@ -105,7 +109,7 @@ void DrawStrokedText(Surface& surface, const StrokedFont& font, double scale, st
     Pixel pen = place(0, 0);  // each glyph's pen starts at its origin
     for (const Stroke& s : g->strokes) {
       Pixel p = place(s.x, s.y);
-      if (s.draw) Segment(surface, pen, p, at.colour);
+      if (s.draw) Segment(t, clip, pen, p, at.colour);
       pen = p;
     }
     along += (vertical ? -1 : 1) * g->width * h;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "surface.h"
+#include "target.h"
 
 namespace graph {
 
@@ -12,7 +12,7 @@ class StrokedFont;
 
 // Where and how a text is placed: the anchor and the text settings in force.
 struct TextPlacement {
-  int x = 0, y = 0;         // the anchor (current position)
+  int x = 0, y = 0;         // the anchor, relative to the target's origin
   uint16_t direction = 0;   // 0 horizontal, 1 vertical
   uint16_t horizontal = 0;  // 0 LeftText, 1 CenterText, 2 RightText
   uint16_t vertical = 2;    // 0 BottomText, 1 CenterText, 2 TopText
@@ -21,12 +21,12 @@ struct TextPlacement {
 
 // Built-in font, magnified `size` times (each glyph pixel an size x size block).
 int BitmapTextWidth(std::string_view text, int size);
-void DrawBitmapText(Surface& surface, std::string_view text, int size, const TextPlacement& at);
+void DrawBitmapText(Target& target, std::string_view text, int size, const TextPlacement& at);
 
 // Stroked font at `scale` (font units to pixels).
 int StrokedTextWidth(const StrokedFont& font, double scale, std::string_view text);
 int StrokedTextHeight(const StrokedFont& font, double scale);
-void DrawStrokedText(Surface& surface, const StrokedFont& font, double scale, std::string_view text,
+void DrawStrokedText(Target& target, const StrokedFont& font, double scale, std::string_view text,
                      const TextPlacement& at);
 
 }  // namespace graph

@@ -92,6 +92,17 @@ enum TextJustification : uint16_t {
   TopText = 2
 };
 
+// How PutImage combines an image with the screen; CopyPut and XORPut are also
+// the write modes of lines, rectangles and polylines.
+enum PutOperations : uint16_t {
+  CopyPut = 0,
+  NormalPut = 0,
+  XORPut = 1,
+  OrPut = 2,
+  AndPut = 3,
+  NotPut = 4
+};
+
 // Modes and lifetime.
 void DetectGraph(int16_t& driver, int16_t& mode);
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path);

@@ -1,0 +1,40 @@
+// Shared by the public API's source files (api_*.cpp): result codes, the
+// graphics-open check, the surface lock and the drawing target of a call.
+#pragma once
+
+#include <cstdint>
+
+#include "state.h"
+#include "target.h"
+
+namespace graph {
+
+// Leaves `code` for GraphResult.
+inline void Fail(int16_t code) {
+  State().result = code;
+}
+
+// Drawing without open graphics is a programming error the library does not
+// survive: it says so on standard error and ends the process with status 1.
+void RequireGraphics();
+
+// Holds the back end's surface lock for the length of one drawing operation.
+class DrawScope {
+ public:
+  DrawScope() { State().backend->Lock(); }
+  ~DrawScope() { State().backend->Unlock(); }
+  DrawScope(const DrawScope&) = delete;
+  DrawScope& operator=(const DrawScope&) = delete;
+};
+
+// Which operations follow the write mode: lines, rectangles and polylines.
+enum class Writes { kCopy, kWriteMode };
+
+// The page seen through the viewport, for one drawing call. Make it inside
+// a DrawScope: in XOR mode it changes the page as it goes out of scope.
+Target DrawingTarget(Writes writes = Writes::kCopy);
+
+// The viewport covering the whole surface, clipping on.
+Viewport WholeSurface(const GraphState& s);
+
+}  // namespace graph

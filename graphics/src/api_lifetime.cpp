@@ -1,0 +1,142 @@
+// The public API: drivers and modes, opening and closing the graphics, and
+// the result code.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "api.h"
+#include "graph/graph.h"
+#include "graph/offscreen.h"
+
+namespace graph {
+
+GraphState& State() {
+  static GraphState state;
+  return state;
+}
+
+void RequireGraphics() {
+  if (State().open) return;
+  std::fputs("Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n",
+             stderr);
+  std::fflush(stderr);
+  std::exit(1);
+}
+
+Viewport WholeSurface(const GraphState& s) {
+  return Viewport{0, 0, s.surface.width - 1, s.surface.height - 1, true};
+}
+
+namespace {
+
+Driver* FindDriver(int16_t id) {
+  for (Driver* d : Drivers())
+    if (d->Id() == id) return d;
+  return nullptr;
+}
+
+// The best mode of all detectable drivers: most colours, then widest, then tallest.
+bool BestMode(int16_t& driver, int16_t& mode) {
+  bool found = false;
+  Mode best;
+  for (Driver* d : Drivers()) {
+    if (!d->Detectable()) continue;
+    const std::vector<Mode> modes = d->Modes();
+    for (size_t i = 0; i < modes.size(); ++i) {
+      const Mode& m = modes[i];
+      const bool better =
+          !found || m.colours > best.colours ||
+          (m.colours == best.colours &&
+           (m.width > best.width || (m.width == best.width && m.height > best.height)));
+      if (better) {
+        found = true;
+        best = m;
+        driver = d->Id();
+        mode = static_cast<int16_t>(i);
+      }
+    }
+  }
+  return found;
+}
+
+void ResetDrawingState(GraphState& s) {
+  s.position = {};
+  s.viewport = WholeSurface(s);
+  s.write_mode = CopyPut;
+  s.colour = White;
+  s.background = Black;
+  s.line = LineSettings{};
+  s.fill = FillSettings{SolidFill, s.MaxColour()};
+  s.text = TextSettings{};
+  s.stroked = nullptr;
+}
+
+void CloseAtExit() {
+  CloseGraph();
+}
+
+}  // namespace
+
+}  // namespace graph
+
+using graph::State;
+
+void DetectGraph(int16_t& driver, int16_t& mode) {
+  if (!graph::BestMode(driver, mode)) {
+    driver = GrNotDetected;
+    mode = 0;
+    graph::Fail(GrNotDetected);
+  }
+}
+
+void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
+  auto& s = State();
+  if (s.open) CloseGraph();
+  if (driver == Detect) {
+    DetectGraph(driver, mode);
+    if (driver == GrNotDetected) return;
+  }
+  graph::Driver* d = graph::FindDriver(driver);
+  if (d == nullptr) return graph::Fail(GrNotDetected);
+  const std::vector<graph::Mode> modes = d->Modes();
+  if (mode < 0 || mode >= static_cast<int>(modes.size())) return graph::Fail(GrInvalidMode);
+
+  const graph::Mode& m = modes[mode];
+  if (s.surface.width != m.width || s.surface.height != m.height)
+    s.surface = graph::Surface(m.width, m.height);
+  else
+    std::fill(s.surface.pixels.begin(), s.surface.pixels.end(), uint8_t{0});
+
+  int16_t error = GrOk;
+  std::unique_ptr<graph::Backend> backend = d->Open(mode, s.surface, error);
+  if (!backend) return graph::Fail(error != GrOk ? error : int16_t{GrError});
+
+  static const bool registered = (std::atexit(graph::CloseAtExit), true);
+  (void)registered;
+  s.backend = std::move(backend);
+  s.mode = m;
+  s.open = true;
+  s.result = GrOk;
+  if (font_path != s.font_path) s.fonts = graph::FontFiles();  // other files, other fonts
+  s.font_path = std::string(font_path);
+  graph::ResetDrawingState(s);
+}
+
+void CloseGraph() {
+  auto& s = State();
+  s.backend.reset();  // a desktop back end destroys its window and ends its thread here
+  s.open = false;
+}
+
+int16_t GraphResult() {
+  const int16_t r = State().result;
+  State().result = GrOk;
+  return r;
+}
+
+SurfaceView GetSurfaceView() {
+  const auto& s = State();
+  if (!s.open) return {};
+  return {s.surface.width, s.surface.height, s.surface.pixels.data(),
+          graph::DefaultPalette().data()};
+}

@@ -1,0 +1,71 @@
+#include "target.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "byte_mask.h"
+
+namespace graph {
+
+Rect Rect::Intersect(const Rect& o) const {
+  return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+          std::min(bottom, o.bottom)};
+}
+
+Target::Target(Surface& surface)
+    : Target(surface, Rect{0, 0, surface.width - 1, surface.height - 1}, 0, 0, WriteMode::kCopy) {}
+
+Target::Target(Surface& surface, const Rect& clip, int origin_x, int origin_y, WriteMode mode)
+    : surface_(surface),
+      clip_(clip.Intersect({0, 0, surface.width - 1, surface.height - 1})),
+      origin_x_(origin_x),
+      origin_y_(origin_y),
+      mode_(mode) {}
+
+Target::~Target() {
+  if (gathered_.empty()) return;
+  std::sort(gathered_.begin(), gathered_.end());
+  gathered_.erase(std::unique(gathered_.begin(), gathered_.end()), gathered_.end());
+  uint8_t* pixels = surface_.pixels.data();
+  for (uint32_t at : gathered_) pixels[at] ^= xor_colour_;
+}
+
+void Target::Gather(int y, int x0, int x1, uint8_t colour) {
+  // One call draws in one colour.
+  xor_colour_ = colour;
+  const uint32_t row = static_cast<uint32_t>(y) * static_cast<uint32_t>(surface_.width);
+  for (int x = x0; x <= x1; ++x) gathered_.push_back(row + static_cast<uint32_t>(x));
+}
+
+void Target::Span(int y, int x0, int x1, uint8_t colour) {
+  if (y < clip_.top || y > clip_.bottom) return;
+  x0 = std::max(x0, clip_.left);
+  x1 = std::min(x1, clip_.right);
+  if (x0 > x1) return;
+  if (mode_ == WriteMode::kCopy)
+    std::memset(surface_.Row(y) + x0, colour, static_cast<size_t>(x1 - x0 + 1));
+  else
+    Gather(y, x0, x1, colour);
+}
+
+void Target::PatternSpan(int y, int x0, int x1, const Pattern& pattern, uint8_t ink,
+                         uint8_t paper) {
+  if (y < clip_.top || y > clip_.bottom) return;
+  x0 = std::max(x0, clip_.left);
+  x1 = std::min(x1, clip_.right);
+  if (x0 > x1) return;
+  // The pattern row repeats every 8 pixels, so the span is its 8-pixel
+  // period, rotated into phase with x0, stored over and over.
+  const unsigned row = pattern[y & 7];
+  const int phase = x0 & 7;
+  const auto rotated = static_cast<uint8_t>((row << phase) | (row >> (8 - phase)));
+  const uint64_t mask = ByteMask(rotated);
+  const uint64_t period = (Repeat(ink) & mask) | (Repeat(paper) & ~mask);
+  uint8_t* out = surface_.Row(y) + x0;
+  const int width = x1 - x0 + 1;
+  int x = 0;
+  for (; x + 8 <= width; x += 8) std::memcpy(out + x, &period, 8);
+  std::memcpy(out + x, &period, static_cast<size_t>(width - x));
+}
+
+}  // namespace graph

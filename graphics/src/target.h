@@ -1,0 +1,89 @@
+// Where drawing lands: the active page seen through the viewport.
+//
+// A Target is made for one drawing call. It holds the page, the clip
+// rectangle (the viewport when clipping is on, else the whole page), the
+// origin that the caller's coordinates count from (the viewport's top-left
+// corner) and the write mode. The raster and text modules write pixels only
+// through it, so no module has to know about viewports or write modes, and
+// nothing outside the clip rectangle is ever changed.
+//
+// The writers take page coordinates: a module turns the caller's coordinates
+// into page ones with X() and Y() once, at its entry.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "surface.h"
+
+namespace graph {
+
+// A rectangle with both corners included; empty when right < left or bottom < top.
+struct Rect {
+  int left = 0, top = 0, right = -1, bottom = -1;
+
+  bool Empty() const { return right < left || bottom < top; }
+  bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+  Rect Intersect(const Rect& o) const;
+};
+
+// How a drawn pixel combines with the one already there.
+enum class WriteMode : uint8_t {
+  kCopy,  // the colour replaces it
+  kXor,   // pixel XOR colour; each pixel of one call is changed once (see ~Target)
+};
+
+// An 8x8 fill pattern: row y mod 8 of the page, bit 7 - x mod 8.
+using Pattern = uint8_t[8];
+
+class Target {
+ public:
+  // The whole of `surface`, origin at its corner, copy mode.
+  explicit Target(Surface& surface);
+  Target(Surface& surface, const Rect& clip, int origin_x, int origin_y, WriteMode mode);
+  // In XOR mode the pixels of the whole call were gathered, not written: each
+  // is changed here, once, however many lines or corners of the call crossed
+  // it. So the same call made twice leaves the page as it was.
+  ~Target();
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
+
+  // The caller's coordinates as page coordinates.
+  int X(int x) const { return x + origin_x_; }
+  int Y(int y) const { return y + origin_y_; }
+
+  Surface& Page() { return surface_; }
+  const Rect& Clip() const { return clip_; }
+  bool Visible(int x, int y) const { return clip_.Contains(x, y); }
+  // Whether pixels may be stored straight into the page's rows (copy mode),
+  // once the caller has checked they lie inside Clip().
+  bool Direct() const { return mode_ == WriteMode::kCopy; }
+
+  // One pixel, clipped, in the write mode.
+  void Plot(int x, int y, uint8_t colour) {
+    if (!clip_.Contains(x, y)) return;
+    if (mode_ == WriteMode::kCopy)
+      surface_.Row(y)[x] = colour;
+    else
+      Gather(y, x, x, colour);
+  }
+
+  // Pixels x0..x1 of row y (x0 <= x1), clipped, in the write mode.
+  void Span(int y, int x0, int x1, uint8_t colour);
+
+  // Pixels x0..x1 of row y (x0 <= x1), clipped, always stored (fills do not
+  // follow the write mode): pattern bit set gives `ink`, clear `paper`.
+  void PatternSpan(int y, int x0, int x1, const Pattern& pattern, uint8_t ink, uint8_t paper);
+
+ private:
+  void Gather(int y, int x0, int x1, uint8_t colour);
+
+  Surface& surface_;
+  Rect clip_;
+  int origin_x_ = 0, origin_y_ = 0;
+  WriteMode mode_ = WriteMode::kCopy;
+  uint8_t xor_colour_ = 0;
+  std::vector<uint32_t> gathered_;  // XOR mode: page offsets of the call's pixels
+};
+
+}  // namespace graph
