@@ -146,7 +146,9 @@ TEST_F(FontFilesTest, AFlippedByteInEachHeaderField) {
       {"first character", 0x84, 1, GrOk},  // 'A' -> 190: two characters still fit
       {"stroke data offset", 0x85, 2, GrInvalidFont},
       {"scan flag", 0x87, 1, GrOk},
-      {"metrics", 0x88, 3, GrOk},
+      {"top of capitals", 0x88, 1, GrInvalidFont},       // 10 -> -11: below the baseline
+      {"baseline", 0x89, 1, GrOk},                       // 0 -> -1: still between the two
+      {"bottom of descenders", 0x8A, 1, GrInvalidFont},  // -4 -> 3: above the baseline
       {"unused", 0x8B, 5, GrOk},
       {"second glyph's offset", 0x92, 2, GrInvalidFont},
   };
