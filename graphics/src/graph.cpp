@@ -26,6 +26,11 @@ namespace {
 constexpr double kStrokedScale[11] = {0, 0.55, 0.65, 0.75, 1.0, 1.3, 1.65, 2.0, 2.5, 3.0, 4.0};
 constexpr int kStrokedFonts = 10;
 
+// The character size is the one value text is sized by; a stroked font's scale follows from it.
+double StrokedScale(const TextSettings& text) {
+  return kStrokedScale[text.size];
+}
+
 void Fail(int16_t code) {
   State().result = code;
 }
@@ -185,10 +190,8 @@ void SetFillPattern(const uint8_t (&rows)[8], uint16_t colour) {
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
   auto& s = State();
   if (font > graph::kStrokedFonts) return graph::Fail(GrInvalidFontNum);
-  if (size == 0) size = 1;
   s.text.direction = direction == VertDir ? VertDir : HorizDir;
-  s.text.size = std::min<int>(size, 10);
-  if (size <= 10) s.text.scale = graph::kStrokedScale[size];
+  s.text.size = std::clamp<int>(size, 1, 10);  // 0 counts as 1, anything above 10 as 10
   s.text.font = font;
   s.stroked = nullptr;
   if (font == DefaultFont) return;
@@ -234,7 +237,7 @@ void OutText(std::string_view text) {
     graph::DrawScope scope;
     const graph::TextPlacement at = graph::PlacementNow(s);
     if (s.stroked != nullptr)
-      graph::DrawStrokedText(s.surface, *s.stroked, s.text.scale, text, at);
+      graph::DrawStrokedText(s.surface, *s.stroked, graph::StrokedScale(s.text), text, at);
     else
       graph::DrawBitmapText(s.surface, text, s.text.size, at);
   }
@@ -272,14 +275,14 @@ uint16_t GetPixel(int16_t x, int16_t y) {
 
 int16_t TextWidth(std::string_view text) {
   const auto& s = State();
-  const int w = s.stroked ? graph::StrokedTextWidth(*s.stroked, s.text.scale, text)
+  const int w = s.stroked ? graph::StrokedTextWidth(*s.stroked, graph::StrokedScale(s.text), text)
                           : graph::BitmapTextWidth(text, s.text.size);
   return static_cast<int16_t>(w);
 }
 
 int16_t TextHeight(std::string_view) {
   const auto& s = State();
-  const int h = s.stroked ? graph::StrokedTextHeight(*s.stroked, s.text.scale)
+  const int h = s.stroked ? graph::StrokedTextHeight(*s.stroked, graph::StrokedScale(s.text))
                           : graph::kBuiltinCell * s.text.size;
   return static_cast<int16_t>(h);
 }
