@@ -2,6 +2,7 @@
 // our own fonts on the sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -101,6 +102,21 @@ TEST_F(StrokedTextTest, TheSizeAloneSetsTheScale) {
     EXPECT_EQ(GetX(), 10 + c.width);
     // The stroke from the baseline (the font's height below the anchor) up to the capitals.
     EXPECT_EQ(PaintedBox(0, 0, kWidth - 1, kHeight - 1), (Box{10, c.top, 10, c.height}));
+  }
+}
+
+TEST_F(StrokedTextTest, WidthsAndThePositionStopAt32767) {
+  Select(HorizDir, 10);  // "A" is 40 pixels wide
+  for (size_t length : {819u, 820u, 1000u}) {
+    const std::string text(length, 'A');
+    const int width = std::min<int>(40 * static_cast<int>(length), 32767);
+    EXPECT_EQ(TextWidth(text), width) << length;
+    MoveTo(-10, 0);
+    OutText(text);
+    EXPECT_EQ(GetX(), width - 10) << length;
+    MoveTo(10, 0);
+    OutText(text);
+    EXPECT_EQ(GetX(), std::min(width + 10, 32767)) << length;
   }
 }
 

@@ -241,8 +241,9 @@ void OutText(std::string_view text) {
     else
       graph::DrawBitmapText(s.surface, text, s.text.size, at);
   }
+  // Widths stop at 32767 and so does the position: it never wraps past the edge of int16.
   if (s.text.direction == HorizDir && s.text.horizontal == LeftText)
-    s.position.x += TextWidth(text);
+    s.position.x = std::min(s.position.x + TextWidth(text), INT16_MAX);
 }
 
 int16_t GetX() {
@@ -277,7 +278,7 @@ int16_t TextWidth(std::string_view text) {
   const auto& s = State();
   const int w = s.stroked ? graph::StrokedTextWidth(*s.stroked, graph::StrokedScale(s.text), text)
                           : graph::BitmapTextWidth(text, s.text.size);
-  return static_cast<int16_t>(w);
+  return static_cast<int16_t>(std::min(w, INT16_MAX));  // a longer text is as wide as can be said
 }
 
 int16_t TextHeight(std::string_view) {
