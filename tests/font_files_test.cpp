@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "offscreen.h"
@@ -106,6 +110,42 @@ TEST_F(FontFilesTest, AFolderThatCannotBeReadGivesNotFound) {
   if (readable) GTEST_SKIP() << "permissions do not apply to this user";
   EXPECT_FALSE(loaded);
   EXPECT_EQ(error, GrFontNotFound);
+}
+
+// Loads the font again and again while another thread keeps swapping a pipe
+// and a valid file in at its name. Each load must end, with the font or with
+// GrFontNotFound; a load that waited on the pipe is ended by the alarm.
+void LoadWhileAPipeIsSwappedIn(const fs::path& folder) {
+  alarm(30);
+  const fs::path font = folder / "TRIP.CHR", pipe = folder / "pipe", file = folder / "file";
+  std::atomic<bool> done{false};
+  std::thread swapper([&] {
+    while (!done) {
+      mkfifo(pipe.c_str(), 0644);
+      std::rename(pipe.c_str(), font.c_str());
+      WriteFile(file, TinyFontFile());
+      std::rename(file.c_str(), font.c_str());
+    }
+  });
+  int loaded = 0, not_found = 0;
+  for (int i = 0; i < 20000 && (i < 2000 || loaded < 100 || not_found < 100); ++i) {
+    graph::FontFiles fonts;
+    int16_t error = GrOk;
+    if (fonts.Get(TriplexFont, folder.string() + "/", error) != nullptr)
+      ++loaded;
+    else if (error == GrFontNotFound)
+      ++not_found;
+    else
+      std::_Exit(2);
+  }
+  done = true;
+  swapper.join();
+  std::_Exit(loaded > 0 && not_found > 0 ? 0 : 3);  // both seen: the swap did race the loads
+}
+
+TEST_F(FontFilesTest, APipeSwappedInAtAnyMomentIsNeverWaitedOn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(LoadWhileAPipeIsSwappedIn(folder_.path()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FontFilesTest, EveryPrefixOfAValidFileIsAnInvalidFont) {
