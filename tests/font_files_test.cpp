@@ -127,8 +127,9 @@ void LoadWhileAPipeIsSwappedIn(const fs::path& folder) {
       std::rename(file.c_str(), font.c_str());
     }
   });
+  // Until both have been seen often: the swaps did race the loads.
   int loaded = 0, not_found = 0;
-  for (int i = 0; i < 20000 && (i < 2000 || loaded < 100 || not_found < 100); ++i) {
+  for (int i = 0; i < 2000 || loaded < 200 || not_found < 200; ++i) {
     graph::FontFiles fonts;
     int16_t error = GrOk;
     if (fonts.Get(TriplexFont, folder.string() + "/", error) != nullptr)
@@ -140,7 +141,7 @@ void LoadWhileAPipeIsSwappedIn(const fs::path& folder) {
   }
   done = true;
   swapper.join();
-  std::_Exit(loaded > 0 && not_found > 0 ? 0 : 3);  // both seen: the swap did race the loads
+  std::_Exit(0);
 }
 
 TEST_F(FontFilesTest, APipeSwappedInAtAnyMomentIsNeverWaitedOn) {
