@@ -2,10 +2,15 @@
 // happens without open graphics.
 #include <graph/graph.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "backend.h"
 #include "offscreen.h"
+#include "sheet.h"
 
 namespace {
 
@@ -183,6 +188,104 @@ void FirstFillSampleAfterAFailedOpen() {
 TEST(NoGraphicsDeathTest, FirstBarOfAFailedOpenEndsTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(FirstFillSampleAfterAFailedOpen(), ::testing::ExitedWithCode(1), kNotInGraphics);
+}
+
+// Memory and threads that cannot be had. The address space is limited for a
+// child process only; the sanitizers reserve more address space than any
+// such limit allows, so there these cases cannot run.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define GRAPH_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define GRAPH_TEST_SANITIZED 1
+#endif
+#endif
+
+// Leaves the process `room` bytes of address space beyond what it uses now.
+// The hard limit stays, so the old limit can be put back.
+rlimit LimitAddressSpace(size_t room) {
+  rlimit old{};
+  getrlimit(RLIMIT_AS, &old);
+  size_t pages = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%zu", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  rlimit tight = old;
+  tight.rlim_cur = pages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) + room;
+  setrlimit(RLIMIT_AS, &tight);
+  return old;
+}
+
+void Require(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "%s\n", what);
+  std::_Exit(1);
+}
+
+void OpenMoreThanTheMemoryHolds() {
+  OpenOffscreen(64, 48);
+  const rlimit old = LimitAddressSpace(256u << 20);
+  int16_t driver = MemoryDriver, mode = MemoryMode(32767, 32767);  // a GiB of pixels
+  InitGraph(driver, mode, "");
+  Require(GraphResult() == GrNoLoadMem, "InitGraph did not leave GrNoLoadMem");
+  Require(GetSurfaceView().pixels == nullptr, "graphics still open");
+  setrlimit(RLIMIT_AS, &old);
+  OpenOffscreen(64, 48);  // and the next open works
+  Require(GetSurfaceView().pixels != nullptr && GetPixel(0, 0) == 0, "the next open failed");
+  std::_Exit(0);
+}
+
+// Detection starts the window's thread (it measures the desktop); with no
+// room for the thread's stack that cannot be done.
+void DetectWithoutRoomForAThread() {
+  const rlimit old = LimitAddressSpace(512u << 10);
+  int16_t driver = Detect, mode = 3;
+  DetectGraph(driver, mode);
+  Require(GraphResult() == GrError, "DetectGraph did not leave GrError");
+  Require(driver == GrError && mode == 0, "DetectGraph did not say why");
+  driver = DesktopDriver;
+  mode = 0;
+  InitGraph(driver, mode, "");
+  Require(GraphResult() == GrError, "InitGraph did not leave GrError");
+  Require(GetSurfaceView().pixels == nullptr, "graphics open");
+  setrlimit(RLIMIT_AS, &old);
+  OpenOffscreen(64, 48);
+  Require(GetSurfaceView().pixels != nullptr, "the next open failed");
+  std::_Exit(0);
+}
+
+// The sheet's run when the window's thread cannot start: as for graphics
+// that cannot start, the first bar ends it with the one line.
+void RunTheSheetWithoutRoomForAThread() {
+  LimitAddressSpace(512u << 10);
+  int16_t driver = Detect, mode = 0;
+  DetectGraph(driver, mode);
+  InitGraph(driver, mode, "");
+  sheet::DrawSheet();
+  std::_Exit(0);
+}
+
+bool HasDesktopDriver() {
+  for (graph::Driver* d : graph::Drivers())
+    if (d->Id() == DesktopDriver) return true;
+  return false;
+}
+
+TEST(ResourcesDeathTest, WhatCannotBeHadIsAResultCodeAndGraphicsStayClosed) {
+#ifdef GRAPH_TEST_SANITIZED
+  GTEST_SKIP() << "a limited address space and the sanitizers do not go together";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(OpenMoreThanTheMemoryHolds(), ::testing::ExitedWithCode(0), "");
+  if (!HasDesktopDriver()) GTEST_SKIP() << "built without the desktop back end";
+  rlimit stack{};
+  getrlimit(RLIMIT_STACK, &stack);  // threads' stacks are this size, 2 MiB when unlimited
+  if (stack.rlim_cur != RLIM_INFINITY && stack.rlim_cur < (1u << 20))
+    GTEST_SKIP() << "threads' stacks are small enough to fit";
+  EXPECT_EXIT(DetectWithoutRoomForAThread(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(RunTheSheetWithoutRoomForAThread(), ::testing::ExitedWithCode(1), kNotInGraphics);
+#endif
 }
 
 }  // namespace

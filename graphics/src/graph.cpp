@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 
 #include "builtin_font.h"
 #include "graph/offscreen.h"
@@ -33,6 +35,22 @@ double StrokedScale(const TextSettings& text) {
 
 void Fail(int16_t code) {
   State().result = code;
+}
+
+// Runs a part of a call that allocates, starts the window's thread or makes
+// its window. What fails there ends here, as a result code: no exception
+// leaves the library. Returns GrOk, `no_memory` when memory ran out, and
+// GrError when a thread or a window could not be made (std::system_error).
+template <typename Body>
+int16_t Guarded(int16_t no_memory, Body body) noexcept {
+  try {
+    body();
+    return GrOk;
+  } catch (const std::bad_alloc&) {
+    return no_memory;
+  } catch (const std::exception&) {
+    return GrError;
+  }
 }
 
 // Drawing without open graphics is a programming error the library does not
@@ -103,6 +121,41 @@ void CloseAtExit() {
   CloseGraph();
 }
 
+// InitGraph's work, once graphics are closed: may throw when memory, a
+// thread or a window cannot be had.
+void OpenGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
+  auto& s = State();
+  if (driver == Detect) {
+    DetectGraph(driver, mode);
+    if (driver < 0) return;  // DetectGraph left the reason
+  }
+  Driver* d = FindDriver(driver);
+  if (d == nullptr) return Fail(GrNotDetected);
+  const std::vector<Mode> modes = d->Modes();
+  if (mode < 0 || mode >= static_cast<int>(modes.size())) return Fail(GrInvalidMode);
+
+  const Mode& m = modes[mode];
+  if (s.surface.width != m.width || s.surface.height != m.height) {
+    s.surface = Surface();  // the old surface's memory goes before the new one is taken
+    s.surface = Surface(m.width, m.height);
+  } else
+    std::fill(s.surface.pixels.begin(), s.surface.pixels.end(), uint8_t{0});
+
+  int16_t error = GrOk;
+  std::unique_ptr<Backend> backend = d->Open(mode, s.surface, error);
+  if (!backend) return Fail(error != GrOk ? error : int16_t{GrError});
+
+  static const bool registered = (std::atexit(CloseAtExit), true);
+  (void)registered;
+  s.backend = std::move(backend);
+  s.mode = m;
+  s.open = true;
+  s.result = GrOk;
+  if (font_path != s.font_path) s.fonts = FontFiles();  // other files, other fonts
+  s.font_path = std::string(font_path);
+  ResetDrawingState(s);
+}
+
 }  // namespace
 
 }  // namespace graph
@@ -110,44 +163,28 @@ void CloseAtExit() {
 using graph::State;
 
 void DetectGraph(int16_t& driver, int16_t& mode) {
-  if (!graph::BestMode(driver, mode)) {
-    driver = GrNotDetected;
+  int16_t best_driver = driver, best_mode = mode;
+  bool found = false;
+  int16_t error =
+      graph::Guarded(GrNoLoadMem, [&] { found = graph::BestMode(best_driver, best_mode); });
+  if (error == GrOk && !found) error = GrNotDetected;
+  if (error != GrOk) {
+    driver = error;  // why there is no driver
     mode = 0;
-    graph::Fail(GrNotDetected);
+    return graph::Fail(error);
   }
+  driver = best_driver;
+  mode = best_mode;
 }
 
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
-  auto& s = State();
-  if (s.open) CloseGraph();
-  if (driver == Detect) {
-    DetectGraph(driver, mode);
-    if (driver == GrNotDetected) return;
+  if (State().open) CloseGraph();
+  const int16_t error =
+      graph::Guarded(GrNoLoadMem, [&] { graph::OpenGraph(driver, mode, font_path); });
+  if (error != GrOk) {
+    CloseGraph();  // whatever was made is let go: the library stays out of graphics mode
+    graph::Fail(error);
   }
-  graph::Driver* d = graph::FindDriver(driver);
-  if (d == nullptr) return graph::Fail(GrNotDetected);
-  const std::vector<graph::Mode> modes = d->Modes();
-  if (mode < 0 || mode >= static_cast<int>(modes.size())) return graph::Fail(GrInvalidMode);
-
-  const graph::Mode& m = modes[mode];
-  if (s.surface.width != m.width || s.surface.height != m.height)
-    s.surface = graph::Surface(m.width, m.height);
-  else
-    std::fill(s.surface.pixels.begin(), s.surface.pixels.end(), uint8_t{0});
-
-  int16_t error = GrOk;
-  std::unique_ptr<graph::Backend> backend = d->Open(mode, s.surface, error);
-  if (!backend) return graph::Fail(error != GrOk ? error : int16_t{GrError});
-
-  static const bool registered = (std::atexit(graph::CloseAtExit), true);
-  (void)registered;
-  s.backend = std::move(backend);
-  s.mode = m;
-  s.open = true;
-  s.result = GrOk;
-  if (font_path != s.font_path) s.fonts = graph::FontFiles();  // other files, other fonts
-  s.font_path = std::string(font_path);
-  graph::ResetDrawingState(s);
 }
 
 void CloseGraph() {
@@ -197,7 +234,9 @@ void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
   if (font == DefaultFont) return;
 
   int16_t error = GrOk;
-  s.stroked = s.fonts.Get(font, s.font_path, error);
+  if (const int16_t failed =
+          graph::Guarded(GrNoFontMem, [&] { s.stroked = s.fonts.Get(font, s.font_path, error); }))
+    error = failed;
   if (s.stroked == nullptr) {
     s.text.font = DefaultFont;  // the requested direction and size stay
     graph::Fail(error);
