@@ -7,10 +7,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "backend.h"
 #include "offscreen.h"
 #include "sheet.h"
+#include "stroked_fixture.h"
 
 namespace {
 
@@ -236,6 +240,40 @@ void OpenMoreThanTheMemoryHolds() {
   std::_Exit(0);
 }
 
+// Takes all the memory the process can still get, until `held` (with room
+// reserved beforehand) lets it go.
+void UseUpTheMemory(std::vector<std::unique_ptr<char[]>>& held) {
+  for (size_t size : {size_t{1} << 16, size_t{1} << 12, size_t{64}, size_t{16}}) {
+    try {
+      while (held.size() < held.capacity()) held.push_back(std::make_unique<char[]>(size));
+    } catch (const std::bad_alloc&) {
+    }
+  }
+}
+
+// Selecting a stroked font with no memory left to read its file: the
+// built-in font at the size asked for, and the next selection reads the file.
+void SelectAFontWithNoMemoryLeft() {
+  {  // the folder goes when this block ends, before the process does
+    testing_support::InEmptyFolder folder;
+    testing_support::WriteFile("TRIP.CHR", testing_support::TinyFontFile());
+    OpenOffscreen(64, 48);
+    std::vector<std::unique_ptr<char[]>> held;
+    held.reserve(1 << 20);
+    const rlimit old = LimitAddressSpace(0);
+    UseUpTheMemory(held);
+    SetTextStyle(TriplexFont, HorizDir, 4);
+    const int16_t result = GraphResult();
+    held.clear();
+    setrlimit(RLIMIT_AS, &old);
+    Require(result == GrNoFontMem, "SetTextStyle did not leave GrNoFontMem");
+    Require(TextHeight("A") == 32, "not the built-in font at size 4");
+    SetTextStyle(TriplexFont, HorizDir, 4);
+    Require(GraphResult() == GrOk && TextHeight("A") == 14, "the font was not read again");
+  }
+  std::_Exit(0);
+}
+
 // Detection starts the window's thread (it measures the desktop); with no
 // room for the thread's stack that cannot be done.
 void DetectWithoutRoomForAThread() {
@@ -278,6 +316,7 @@ TEST(ResourcesDeathTest, WhatCannotBeHadIsAResultCodeAndGraphicsStayClosed) {
 #else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(OpenMoreThanTheMemoryHolds(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(SelectAFontWithNoMemoryLeft(), ::testing::ExitedWithCode(0), "");
   if (!HasDesktopDriver()) GTEST_SKIP() << "built without the desktop back end";
   rlimit stack{};
   getrlimit(RLIMIT_STACK, &stack);  // threads' stacks are this size, 2 MiB when unlimited

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -141,6 +142,8 @@ void LoadWhileAPipeIsSwappedIn(const fs::path& folder) {
   }
   done = true;
   swapper.join();
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);  // the child's own folder: its fixture is never torn down
   std::_Exit(0);
 }
 
