@@ -198,11 +198,15 @@ TEST(NoGraphicsDeathTest, FirstBarOfAFailedOpenEndsTheProcess) {
 // child process only; the sanitizers reserve more address space than any
 // such limit allows, so there these cases cannot run.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define GRAPH_TEST_SANITIZED 1
+constexpr bool kSanitized = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define GRAPH_TEST_SANITIZED 1
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
 #endif
+#else
+constexpr bool kSanitized = false;
 #endif
 
 // Leaves the process `room` bytes of address space beyond what it uses now.
@@ -310,21 +314,23 @@ bool HasDesktopDriver() {
   return false;
 }
 
-TEST(ResourcesDeathTest, WhatCannotBeHadIsAResultCodeAndGraphicsStayClosed) {
-#ifdef GRAPH_TEST_SANITIZED
-  GTEST_SKIP() << "a limited address space and the sanitizers do not go together";
-#else
+TEST(ResourcesDeathTest, NoMemoryIsAResultCodeAndGraphicsStayClosed) {
+  if (kSanitized) GTEST_SKIP() << "a limited address space and the sanitizers do not go together";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(OpenMoreThanTheMemoryHolds(), ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(SelectAFontWithNoMemoryLeft(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ResourcesDeathTest, NoThreadForTheWindowIsGrErrorAndTheSheetEndsAsWithoutGraphics) {
+  if (kSanitized) GTEST_SKIP() << "a limited address space and the sanitizers do not go together";
   if (!HasDesktopDriver()) GTEST_SKIP() << "built without the desktop back end";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   rlimit stack{};
   getrlimit(RLIMIT_STACK, &stack);  // threads' stacks are this size, 2 MiB when unlimited
   if (stack.rlim_cur != RLIM_INFINITY && stack.rlim_cur < (1u << 20))
     GTEST_SKIP() << "threads' stacks are small enough to fit";
   EXPECT_EXIT(DetectWithoutRoomForAThread(), ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(RunTheSheetWithoutRoomForAThread(), ::testing::ExitedWithCode(1), kNotInGraphics);
-#endif
 }
 
 }  // namespace
