@@ -9,6 +9,7 @@ to fail large allocations, as an address space limit cannot be set for it.
 """
 
 import os
+import re
 import resource
 import stat
 import struct
@@ -28,8 +29,10 @@ def run(tool, *args, cwd, limits=(), env=None):
 
 
 def one_line(r, *words):
-    """Exit status 2 and one line on standard error holding `words`, nothing on standard output."""
-    lines = r.stderr.decode(errors="replace").splitlines()
+    """Exit status 2 and one line on standard error holding `words`, nothing on standard output.
+    A sanitizer's word that it refused an allocation, as it was told to, does not count."""
+    lines = [line for line in r.stderr.decode(errors="replace").splitlines()
+             if not re.match(r"==\d+==WARNING: \w+Sanitizer failed to allocate", line)]
     return (r.returncode == 2 and not r.stdout and len(lines) == 1
             and lines[0].startswith("testsheet-png: ") and all(w in lines[0] for w in words))
 
