@@ -121,41 +121,6 @@ void CloseAtExit() {
   CloseGraph();
 }
 
-// InitGraph's work, once graphics are closed: may throw when memory, a
-// thread or a window cannot be had.
-void OpenGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
-  auto& s = State();
-  if (driver == Detect) {
-    DetectGraph(driver, mode);
-    if (driver < 0) return;  // DetectGraph left the reason
-  }
-  Driver* d = FindDriver(driver);
-  if (d == nullptr) return Fail(GrNotDetected);
-  const std::vector<Mode> modes = d->Modes();
-  if (mode < 0 || mode >= static_cast<int>(modes.size())) return Fail(GrInvalidMode);
-
-  const Mode& m = modes[mode];
-  if (s.surface.width != m.width || s.surface.height != m.height) {
-    s.surface = Surface();  // the old surface's memory goes before the new one is taken
-    s.surface = Surface(m.width, m.height);
-  } else
-    std::fill(s.surface.pixels.begin(), s.surface.pixels.end(), uint8_t{0});
-
-  int16_t error = GrOk;
-  std::unique_ptr<Backend> backend = d->Open(mode, s.surface, error);
-  if (!backend) return Fail(error != GrOk ? error : int16_t{GrError});
-
-  static const bool registered = (std::atexit(CloseAtExit), true);
-  (void)registered;
-  s.backend = std::move(backend);
-  s.mode = m;
-  s.open = true;
-  s.result = GrOk;
-  if (font_path != s.font_path) s.fonts = FontFiles();  // other files, other fonts
-  s.font_path = std::string(font_path);
-  ResetDrawingState(s);
-}
-
 }  // namespace
 
 }  // namespace graph
@@ -177,10 +142,48 @@ void DetectGraph(int16_t& driver, int16_t& mode) {
   mode = best_mode;
 }
 
+namespace {
+
+// InitGraph's work, once graphics are closed: may throw when memory, a
+// thread or a window cannot be had.
+void OpenGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
+  auto& s = State();
+  if (driver == Detect) {
+    DetectGraph(driver, mode);
+    if (driver < 0) return;  // DetectGraph left the reason
+  }
+  graph::Driver* d = graph::FindDriver(driver);
+  if (d == nullptr) return graph::Fail(GrNotDetected);
+  const std::vector<graph::Mode> modes = d->Modes();
+  if (mode < 0 || mode >= static_cast<int>(modes.size())) return graph::Fail(GrInvalidMode);
+
+  const graph::Mode& m = modes[mode];
+  if (s.surface.width != m.width || s.surface.height != m.height) {
+    s.surface = graph::Surface();  // the old surface's memory goes before the new one is taken
+    s.surface = graph::Surface(m.width, m.height);
+  } else
+    std::fill(s.surface.pixels.begin(), s.surface.pixels.end(), uint8_t{0});
+
+  int16_t error = GrOk;
+  std::unique_ptr<graph::Backend> backend = d->Open(mode, s.surface, error);
+  if (!backend) return graph::Fail(error != GrOk ? error : int16_t{GrError});
+
+  static const bool registered = (std::atexit(graph::CloseAtExit), true);
+  (void)registered;
+  s.backend = std::move(backend);
+  s.mode = m;
+  s.open = true;
+  s.result = GrOk;
+  if (font_path != s.font_path) s.fonts = graph::FontFiles();  // other files, other fonts
+  s.font_path = std::string(font_path);
+  graph::ResetDrawingState(s);
+}
+
+}  // namespace
+
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
   if (State().open) CloseGraph();
-  const int16_t error =
-      graph::Guarded(GrNoLoadMem, [&] { graph::OpenGraph(driver, mode, font_path); });
+  const int16_t error = graph::Guarded(GrNoLoadMem, [&] { OpenGraph(driver, mode, font_path); });
   if (error != GrOk) {
     CloseGraph();  // whatever was made is let go: the library stays out of graphics mode
     graph::Fail(error);
