@@ -2,10 +2,19 @@
 // happens without open graphics.
 #include <graph/graph.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
 
+#include "backend.h"
 #include "offscreen.h"
+#include "sheet.h"
+#include "stroked_fixture.h"
 
 namespace {
 
@@ -183,6 +192,145 @@ void FirstFillSampleAfterAFailedOpen() {
 TEST(NoGraphicsDeathTest, FirstBarOfAFailedOpenEndsTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(FirstFillSampleAfterAFailedOpen(), ::testing::ExitedWithCode(1), kNotInGraphics);
+}
+
+// Memory and threads that cannot be had. The address space is limited for a
+// child process only; the sanitizers reserve more address space than any
+// such limit allows, so there these cases cannot run.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Leaves the process `room` bytes of address space beyond what it uses now.
+// The hard limit stays, so the old limit can be put back.
+rlimit LimitAddressSpace(size_t room) {
+  rlimit old{};
+  getrlimit(RLIMIT_AS, &old);
+  size_t pages = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%zu", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  rlimit tight = old;
+  tight.rlim_cur = pages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) + room;
+  setrlimit(RLIMIT_AS, &tight);
+  return old;
+}
+
+void Require(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "%s\n", what);
+  std::_Exit(1);
+}
+
+void OpenMoreThanTheMemoryHolds() {
+  OpenOffscreen(64, 48);
+  const rlimit old = LimitAddressSpace(256u << 20);
+  int16_t driver = MemoryDriver, mode = MemoryMode(32767, 32767);  // a GiB of pixels
+  InitGraph(driver, mode, "");
+  Require(GraphResult() == GrNoLoadMem, "InitGraph did not leave GrNoLoadMem");
+  Require(GetSurfaceView().pixels == nullptr, "graphics still open");
+  setrlimit(RLIMIT_AS, &old);
+  OpenOffscreen(64, 48);  // and the next open works
+  Require(GetSurfaceView().pixels != nullptr && GetPixel(0, 0) == 0, "the next open failed");
+  std::_Exit(0);
+}
+
+// Takes all the memory the process can still get, until `held` (with room
+// reserved beforehand) lets it go.
+void UseUpTheMemory(std::vector<std::unique_ptr<char[]>>& held) {
+  for (size_t size : {size_t{1} << 16, size_t{1} << 12, size_t{64}, size_t{16}}) {
+    try {
+      while (held.size() < held.capacity()) held.push_back(std::make_unique<char[]>(size));
+    } catch (const std::bad_alloc&) {
+    }
+  }
+}
+
+// Selecting a stroked font with no memory left to read its file: the
+// built-in font at the size asked for, and the next selection reads the file.
+void SelectAFontWithNoMemoryLeft() {
+  {  // the folder goes when this block ends, before the process does
+    testing_support::InEmptyFolder folder;
+    testing_support::WriteFile("TRIP.CHR", testing_support::TinyFontFile());
+    OpenOffscreen(64, 48);
+    std::vector<std::unique_ptr<char[]>> held;
+    held.reserve(1 << 20);
+    const rlimit old = LimitAddressSpace(0);
+    UseUpTheMemory(held);
+    SetTextStyle(TriplexFont, HorizDir, 4);
+    const int16_t result = GraphResult();
+    held.clear();
+    setrlimit(RLIMIT_AS, &old);
+    Require(result == GrNoFontMem, "SetTextStyle did not leave GrNoFontMem");
+    Require(TextHeight("A") == 32, "not the built-in font at size 4");
+    SetTextStyle(TriplexFont, HorizDir, 4);
+    Require(GraphResult() == GrOk && TextHeight("A") == 14, "the font was not read again");
+  }
+  std::_Exit(0);
+}
+
+// Detection starts the window's thread (it measures the desktop); with no
+// room for the thread's stack that cannot be done.
+void DetectWithoutRoomForAThread() {
+  const rlimit old = LimitAddressSpace(512u << 10);
+  int16_t driver = Detect, mode = 3;
+  DetectGraph(driver, mode);
+  Require(GraphResult() == GrError, "DetectGraph did not leave GrError");
+  Require(driver == GrError && mode == 0, "DetectGraph did not say why");
+  driver = DesktopDriver;
+  mode = 0;
+  InitGraph(driver, mode, "");
+  Require(GraphResult() == GrError, "InitGraph did not leave GrError");
+  Require(GetSurfaceView().pixels == nullptr, "graphics open");
+  setrlimit(RLIMIT_AS, &old);
+  OpenOffscreen(64, 48);
+  Require(GetSurfaceView().pixels != nullptr, "the next open failed");
+  std::_Exit(0);
+}
+
+// The sheet's run when the window's thread cannot start: as for graphics
+// that cannot start, the first bar ends it with the one line.
+void RunTheSheetWithoutRoomForAThread() {
+  LimitAddressSpace(512u << 10);
+  int16_t driver = Detect, mode = 0;
+  DetectGraph(driver, mode);
+  InitGraph(driver, mode, "");
+  sheet::DrawSheet();
+  std::_Exit(0);
+}
+
+bool HasDesktopDriver() {
+  for (graph::Driver* d : graph::Drivers())
+    if (d->Id() == DesktopDriver) return true;
+  return false;
+}
+
+TEST(ResourcesDeathTest, NoMemoryIsAResultCodeAndGraphicsStayClosed) {
+  if (kSanitized) GTEST_SKIP() << "a limited address space and the sanitizers do not go together";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(OpenMoreThanTheMemoryHolds(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(SelectAFontWithNoMemoryLeft(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ResourcesDeathTest, NoThreadForTheWindowIsGrErrorAndTheSheetEndsAsWithoutGraphics) {
+  if (kSanitized) GTEST_SKIP() << "a limited address space and the sanitizers do not go together";
+  if (!HasDesktopDriver()) GTEST_SKIP() << "built without the desktop back end";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  rlimit stack{};
+  getrlimit(RLIMIT_STACK, &stack);  // threads' stacks are this size, 2 MiB when unlimited
+  if (stack.rlim_cur != RLIM_INFINITY && stack.rlim_cur < (1u << 20))
+    GTEST_SKIP() << "threads' stacks are small enough to fit";
+  EXPECT_EXIT(DetectWithoutRoomForAThread(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(RunTheSheetWithoutRoomForAThread(), ::testing::ExitedWithCode(1), kNotInGraphics);
 }
 
 }  // namespace

@@ -5,9 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "offscreen.h"
@@ -108,6 +113,45 @@ TEST_F(FontFilesTest, AFolderThatCannotBeReadGivesNotFound) {
   EXPECT_EQ(error, GrFontNotFound);
 }
 
+// Loads the font again and again while another thread keeps swapping a pipe
+// and a valid file in at its name. Each load must end, with the font or with
+// GrFontNotFound; a load that waited on the pipe is ended by the alarm.
+void LoadWhileAPipeIsSwappedIn(const fs::path& folder) {
+  alarm(30);
+  const fs::path font = folder / "TRIP.CHR", pipe = folder / "pipe", file = folder / "file";
+  std::atomic<bool> done{false};
+  std::thread swapper([&] {
+    while (!done) {
+      mkfifo(pipe.c_str(), 0644);
+      std::rename(pipe.c_str(), font.c_str());
+      WriteFile(file, TinyFontFile());
+      std::rename(file.c_str(), font.c_str());
+    }
+  });
+  // Until both have been seen often: the swaps did race the loads.
+  int loaded = 0, not_found = 0;
+  for (int i = 0; i < 2000 || loaded < 200 || not_found < 200; ++i) {
+    graph::FontFiles fonts;
+    int16_t error = GrOk;
+    if (fonts.Get(TriplexFont, folder.string() + "/", error) != nullptr)
+      ++loaded;
+    else if (error == GrFontNotFound)
+      ++not_found;
+    else
+      std::_Exit(2);
+  }
+  done = true;
+  swapper.join();
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);  // the child's own folder: its fixture is never torn down
+  std::_Exit(0);
+}
+
+TEST_F(FontFilesTest, APipeSwappedInAtAnyMomentIsNeverWaitedOn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(LoadWhileAPipeIsSwappedIn(folder_.path()), ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(FontFilesTest, EveryPrefixOfAValidFileIsAnInvalidFont) {
   const auto whole = TinyFontFile();
   graph::FontFiles fonts;
@@ -146,7 +190,9 @@ TEST_F(FontFilesTest, AFlippedByteInEachHeaderField) {
       {"first character", 0x84, 1, GrOk},  // 'A' -> 190: two characters still fit
       {"stroke data offset", 0x85, 2, GrInvalidFont},
       {"scan flag", 0x87, 1, GrOk},
-      {"metrics", 0x88, 3, GrOk},
+      {"top of capitals", 0x88, 1, GrInvalidFont},       // 10 -> -11: below the baseline
+      {"baseline", 0x89, 1, GrOk},                       // 0 -> -1: still between the two
+      {"bottom of descenders", 0x8A, 1, GrInvalidFont},  // -4 -> 3: above the baseline
       {"unused", 0x8B, 5, GrOk},
       {"second glyph's offset", 0x92, 2, GrInvalidFont},
   };

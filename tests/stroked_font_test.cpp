@@ -116,6 +116,29 @@ TEST(StrokedFontFile, LoaderRejectsWhatItCannotTrust) {
   for (const Case& c : cases) EXPECT_EQ(ParseStrokedFont(c.file).font, nullptr) << c.name;
 }
 
+// Text is placed by the metrics, so impossible ones make the file invalid;
+// a baseline away from the origin, or no descenders, are fine.
+TEST(StrokedFontFile, MetricsPutTheCapitalsAboveTheBaselineAndTheDescendersNotAbove) {
+  struct Case {
+    int8_t top, baseline, bottom;
+    bool valid;
+  };
+  const Case cases[] = {
+      {10, 0, -4, true}, {10, 0, 0, true},    {10, 3, 1, true},   {1, 0, -64, true},
+      {0, 0, -4, false}, {-10, 0, -4, false}, {10, 0, 1, false},  {5, 5, 0, false},
+      {10, 3, 4, false}, {127, -1, 0, false}, {-4, 0, 10, false},
+  };
+  for (const Case& c : cases) {
+    Bytes b = Assemble('A', {0}, kStroke);
+    b[0x88] = static_cast<uint8_t>(c.top);
+    b[0x89] = static_cast<uint8_t>(c.baseline);
+    b[0x8A] = static_cast<uint8_t>(c.bottom);
+    const auto parsed = ParseStrokedFont(b);
+    EXPECT_EQ(parsed.font != nullptr, c.valid)
+        << int(c.top) << ", " << int(c.baseline) << ", " << int(c.bottom) << ": " << parsed.error;
+  }
+}
+
 // The description may run up to byte 255; its 1A must lie within the first 256 bytes.
 TEST(StrokedFontFile, TheDescriptionEndsWithinTheFirst256Bytes) {
   const Bytes tail = [] {

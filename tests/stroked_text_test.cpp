@@ -2,6 +2,7 @@
 // our own fonts on the sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -75,6 +76,48 @@ TEST_F(StrokedTextTest, MissingCharactersAdvanceByNothingAndDrawNothing) {
   EXPECT_EQ(PaintedColumns(), (std::vector<int>{10, 20}));
   EXPECT_EQ(PaintedBox(10, 0, 10, kHeight - 1), (Box{10, 24, 10, 34}));  // baseline 20 + 14
   EXPECT_EQ(TextWidth("AZ?A"), 20);
+}
+
+// The size alone sets the scale: 0 counts as 1 and above 10 as 10, whatever
+// size was in force before.
+TEST_F(StrokedTextTest, TheSizeAloneSetsTheScale) {
+  struct Case {
+    uint16_t before, size;
+    int width, height, top;  // "A": 10 units wide, 14 high, its stroke from 0 to 10
+  };
+  const Case cases[] = {
+      {1, 15, 40, 56, 16}, {4, 15, 40, 56, 16}, {10, 11, 40, 56, 16}, {4, 0xFFFF, 40, 56, 16},
+      {4, 0, 5, 7, 1},     {10, 1, 5, 7, 1},    {1, 4, 10, 14, 4},    {15, 10, 40, 56, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.before << " then " << c.size);
+    Select(HorizDir, c.before);
+    Select(HorizDir, c.size);
+    EXPECT_EQ(TextWidth("A"), c.width);
+    EXPECT_EQ(TextHeight("A"), c.height);
+    SetFillStyle(SolidFill, Black);
+    Bar(0, 0, kWidth - 1, kHeight - 1);
+    MoveTo(10, 0);
+    OutText("A");
+    EXPECT_EQ(GetX(), 10 + c.width);
+    // The stroke from the baseline (the font's height below the anchor) up to the capitals.
+    EXPECT_EQ(PaintedBox(0, 0, kWidth - 1, kHeight - 1), (Box{10, c.top, 10, c.height}));
+  }
+}
+
+TEST_F(StrokedTextTest, WidthsAndThePositionStopAt32767) {
+  Select(HorizDir, 10);  // "A" is 40 pixels wide
+  for (size_t length : {819u, 820u, 1000u}) {
+    const std::string text(length, 'A');
+    const int width = std::min<int>(40 * static_cast<int>(length), 32767);
+    EXPECT_EQ(TextWidth(text), width) << length;
+    MoveTo(-10, 0);
+    OutText(text);
+    EXPECT_EQ(GetX(), width - 10) << length;
+    MoveTo(10, 0);
+    OutText(text);
+    EXPECT_EQ(GetX(), std::min(width + 10, 32767)) << length;
+  }
 }
 
 TEST_F(StrokedTextTest, StrokesAreSolidAndOnePixelWideWhateverTheLineStyle) {

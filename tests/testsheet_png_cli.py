@@ -1,10 +1,17 @@
 #!/usr/bin/env python3
-"""testsheet-png from the command line: the PNG it writes, and its answers to bad input.
+"""testsheet-png from the command line: the PNG it writes, and its answers to bad input
+and to what cannot be had (disk space, memory).
 
-    testsheet_png_cli.py TESTSHEET_PNG
+    testsheet_png_cli.py TESTSHEET_PNG [--sanitized]
+
+--sanitized: the tool is built with a sanitizer, whose allocator is then told
+to fail large allocations, as an address space limit cannot be set for it.
 """
 
 import os
+import re
+import resource
+import stat
 import struct
 import subprocess
 import sys
@@ -12,8 +19,22 @@ import tempfile
 import zlib
 
 
-def run(tool, *args, cwd):
-    return subprocess.run([tool, *args], cwd=cwd, capture_output=True, timeout=60)
+def run(tool, *args, cwd, limits=(), env=None):
+    """Runs the tool with resource limits ((resource, bytes), ...) of its own."""
+    def limit():
+        for what, size in limits:
+            resource.setrlimit(what, (size, size))
+    return subprocess.run([tool, *args], cwd=cwd, capture_output=True, timeout=60,
+                          preexec_fn=limit, env=env)
+
+
+def one_line(r, *words):
+    """Exit status 2 and one line on standard error holding `words`, nothing on standard output.
+    A sanitizer's word that it refused an allocation, as it was told to, does not count."""
+    lines = [line for line in r.stderr.decode(errors="replace").splitlines()
+             if not re.match(r"==\d+==WARNING: \w+Sanitizer failed to allocate", line)]
+    return (r.returncode == 2 and not r.stdout and len(lines) == 1
+            and lines[0].startswith("testsheet-png: ") and all(w in lines[0] for w in words))
 
 
 def png_size_and_pixels(path):
@@ -33,6 +54,58 @@ def png_size_and_pixels(path):
         pos += 12 + length
     raw = zlib.decompress(idat)
     return size, raw
+
+
+def what_cannot_be_had(tool, sanitized):
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        out = os.path.join(folder, "k.png")
+        if run(tool, "-o", out, cwd=folder).returncode != 0:
+            return ["cannot write a first k.png"]
+        os.chmod(out, 0o600)
+        old = open(out, "rb").read()
+        # The disk fills up after 4 KiB (the PNG is larger): the old file stays
+        # whole and no other file is left behind.
+        r = run(tool, "-o", out, cwd=folder, limits=[(resource.RLIMIT_FSIZE, 4096)])
+        if not one_line(r, out, "File too large"):
+            failures.append(f"file size limit: exit {r.returncode}, stderr {r.stderr!r}")
+        if open(out, "rb").read() != old or os.listdir(folder) != ["k.png"]:
+            failures.append(f"file size limit: k.png changed or more files: {os.listdir(folder)}")
+        # A new file that does not fit is not made at all.
+        r = run(tool, "-o", "new.png", cwd=folder, limits=[(resource.RLIMIT_FSIZE, 4096)])
+        if not one_line(r, "new.png", "File too large") or os.listdir(folder) != ["k.png"]:
+            failures.append(f"new file over the limit: exit {r.returncode}, "
+                            f"stderr {r.stderr!r}, files {os.listdir(folder)}")
+        # When it fits, the new file replaces the old one, which keeps its
+        # permissions, and a link to it stays a link.
+        os.symlink("k.png", os.path.join(folder, "link.png"))
+        os.remove(out)
+        open(out, "wb").write(b"old")
+        os.chmod(out, 0o600)
+        r = run(tool, "-o", "link.png", cwd=folder)
+        if (r.returncode != 0 or open(out, "rb").read() != old
+                or stat.S_IMODE(os.stat(out).st_mode) != 0o600
+                or not os.path.islink(os.path.join(folder, "link.png"))
+                or sorted(os.listdir(folder)) != ["k.png", "link.png"]):
+            failures.append(f"replacing through a link: exit {r.returncode}, "
+                            f"files {os.listdir(folder)}")
+
+        # A device that is full: written straight into, and left a device.
+        r = run(tool, "-o", "/dev/full", cwd=folder)
+        if not one_line(r, "/dev/full", "No space left on device"):
+            failures.append(f"/dev/full: exit {r.returncode}, stderr {r.stderr!r}")
+        if not stat.S_ISCHR(os.stat("/dev/full").st_mode):
+            failures.append("/dev/full is no longer a device")
+
+        # No memory for a 32767 x 32767 surface (a GiB).
+        limits, env = [(resource.RLIMIT_AS, 400 << 20)], None
+        if sanitized:
+            options = "allocator_may_return_null=1:max_allocation_size_mb=400"
+            limits, env = [], dict(os.environ, ASAN_OPTIONS=options, TSAN_OPTIONS=options)
+        r = run(tool, "--size", "32767x32767", "-o", "big.png", cwd=folder, limits=limits, env=env)
+        if not one_line(r, "memory") or os.path.exists(os.path.join(folder, "big.png")):
+            failures.append(f"no memory: exit {r.returncode}, stderr {r.stderr!r}")
+    return failures
 
 
 def main():
@@ -74,6 +147,8 @@ def main():
                 failures.append(f"{what}: exit {r.returncode}, stderr {r.stderr!r}")
             if os.path.exists(os.path.join(folder, "x.png")):
                 failures.append(f"{what}: wrote x.png")
+
+        failures += what_cannot_be_had(tool, "--sanitized" in sys.argv[2:])
 
     for f in failures:
         print("FAIL", f)

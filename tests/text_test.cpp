@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "builtin_font.h"
 #include "offscreen.h"
@@ -140,6 +141,42 @@ TEST_F(TextTest, LeftJustifiedHorizontalTextAdvancesThePosition) {
   MoveTo(-100, 0);
   OutText("ab");
   EXPECT_EQ(GetX(), -84);
+}
+
+// Widths stop at 32767, and so does the position a text moves; a text far
+// longer than the surface draws only what fits.
+TEST_F(TextTest, WidthsAndThePositionStopAt32767) {
+  struct Case {
+    uint16_t size;
+    size_t length;
+    int16_t x;
+    int width, moved_to;
+  };
+  const Case cases[] = {
+      {1, 4095, 0, 32760, 32760},   {1, 4096, 0, 32767, 32767},    {1, 5000, 0, 32767, 32767},
+      {1, 4095, -32768, 32760, -8}, {1, 1000, 30000, 8000, 32767}, {10, 27000000, 0, 32767, 32767},
+      {10, 40, 32767, 3200, 32767},
+  };
+  OpenOffscreen(64, 32);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.length << " characters at size " << c.size);
+    const std::string text(c.length, 'W');
+    SetTextStyle(DefaultFont, HorizDir, c.size);
+    EXPECT_EQ(TextWidth(text), c.width);
+    MoveTo(c.x, 3);
+    OutText(text);
+    EXPECT_EQ(GetX(), c.moved_to);
+    EXPECT_EQ(GetY(), 3);
+  }
+  // The surface shows what the first eight characters alone would: nothing wrapped back.
+  auto pixels_of = [](size_t length) {
+    OpenOffscreen(64, 32);
+    MoveTo(0, 0);
+    OutText(std::string(length, 'W'));
+    const SurfaceView v = GetSurfaceView();
+    return std::vector<uint8_t>(v.pixels, v.pixels + 64 * 32);
+  };
+  EXPECT_EQ(pixels_of(5000), pixels_of(8));
 }
 
 }  // namespace

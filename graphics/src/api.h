@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <new>
 
+#include "graph/graph.h"
 #include "state.h"
 #include "target.h"
 
@@ -12,6 +15,22 @@ namespace graph {
 // Leaves `code` for GraphResult.
 inline void Fail(int16_t code) {
   State().result = code;
+}
+
+// Runs a part of a call that allocates, starts the window's thread or makes
+// its window. What fails there ends here, as a result code: no exception
+// leaves the library. Returns GrOk, `no_memory` when memory ran out, and
+// GrError when a thread or a window could not be made (std::system_error).
+template <typename Body>
+int16_t Guarded(int16_t no_memory, Body body) noexcept {
+  try {
+    body();
+    return GrOk;
+  } catch (const std::bad_alloc&) {
+    return no_memory;
+  } catch (const std::exception&) {
+    return GrError;
+  }
 }
 
 // Drawing without open graphics is a programming error the library does not

@@ -82,19 +82,29 @@ void CloseAtExit() {
 using graph::State;
 
 void DetectGraph(int16_t& driver, int16_t& mode) {
-  if (!graph::BestMode(driver, mode)) {
-    driver = GrNotDetected;
+  int16_t best_driver = driver, best_mode = mode;
+  bool found = false;
+  int16_t error =
+      graph::Guarded(GrNoLoadMem, [&] { found = graph::BestMode(best_driver, best_mode); });
+  if (error == GrOk && !found) error = GrNotDetected;
+  if (error != GrOk) {
+    driver = error;  // why there is no driver
     mode = 0;
-    graph::Fail(GrNotDetected);
+    return graph::Fail(error);
   }
+  driver = best_driver;
+  mode = best_mode;
 }
 
-void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
+namespace {
+
+// InitGraph's work, once graphics are closed: may throw when memory, a
+// thread or a window cannot be had.
+void OpenGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
   auto& s = State();
-  if (s.open) CloseGraph();
   if (driver == Detect) {
     DetectGraph(driver, mode);
-    if (driver == GrNotDetected) return;
+    if (driver < 0) return;  // DetectGraph left the reason
   }
   graph::Driver* d = graph::FindDriver(driver);
   if (d == nullptr) return graph::Fail(GrNotDetected);
@@ -102,10 +112,12 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
   if (mode < 0 || mode >= static_cast<int>(modes.size())) return graph::Fail(GrInvalidMode);
 
   const graph::Mode& m = modes[mode];
-  if (s.surface.width != m.width || s.surface.height != m.height)
+  if (s.surface.width != m.width || s.surface.height != m.height) {
+    s.surface = graph::Surface();  // the old surface's memory goes before the new one is taken
     s.surface = graph::Surface(m.width, m.height);
-  else
+  } else {
     std::fill(s.surface.pixels.begin(), s.surface.pixels.end(), uint8_t{0});
+  }
 
   int16_t error = GrOk;
   std::unique_ptr<graph::Backend> backend = d->Open(mode, s.surface, error);
@@ -120,6 +132,17 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
   if (font_path != s.font_path) s.fonts = graph::FontFiles();  // other files, other fonts
   s.font_path = std::string(font_path);
   graph::ResetDrawingState(s);
+}
+
+}  // namespace
+
+void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
+  if (State().open) CloseGraph();
+  const int16_t error = graph::Guarded(GrNoLoadMem, [&] { OpenGraph(driver, mode, font_path); });
+  if (error != GrOk) {
+    CloseGraph();  // whatever was made is let go: the library stays out of graphics mode
+    graph::Fail(error);
+  }
 }
 
 void CloseGraph() {

@@ -1,5 +1,6 @@
 // Text in the built-in 8x8 font, magnified by whole pixels.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "builtin_font.h"
@@ -48,24 +49,36 @@ void PaintCell(Surface& s, const GlyphRows& g, int x, int y, uint8_t colour) {
   }
 }
 
+// The text's length along its run, in pixels, for any length of text.
+long long Length(std::string_view text, int size) {
+  return static_cast<long long>(kBuiltinCell) * size * static_cast<long long>(text.size());
+}
+
 }  // namespace
 
 int BitmapTextWidth(std::string_view text, int size) {
-  return kBuiltinCell * size * static_cast<int>(text.size());
+  return static_cast<int>(std::min<long long>(Length(text, size), INT_MAX));
 }
 
 void DrawBitmapText(Target& t, std::string_view text, int size, const TextPlacement& at) {
   const int cell = kBuiltinCell * size;
-  const int length = BitmapTextWidth(text, size);
+  const long long length = Length(text, size);
   // A text is drawn only when its start point lies inside the clip; it is
   // then cut at the clip's edges. Justification codes run 0, 1, 2, so a
   // share of c/2 of the length or cell moves the text by none, half or all of it.
+  const Rect& clip = t.Clip();
+  auto inside = [&clip](long long x, long long y) {
+    return x >= clip.left && y >= clip.top && x <= clip.right && y <= clip.bottom;
+  };
   if (at.direction == 0) {
     // Top-left of the first cell.
-    const int left = t.X(at.x - length * at.horizontal / 2);
+    const long long left_edge = t.X(0) + at.x - length * at.horizontal / 2;
     const int top = t.Y(at.y - cell * (2 - at.vertical) / 2);
-    if (!t.Visible(left, top)) return;
-    for (size_t i = 0; i < text.size(); ++i) {
+    if (!inside(left_edge, top)) return;
+    const int left = static_cast<int>(left_edge);
+    // Cells past the clip's right edge show nothing.
+    const size_t shown = std::min<size_t>(text.size(), (clip.right + 1 - left + cell - 1) / cell);
+    for (size_t i = 0; i < shown; ++i) {
       const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
       const int cx = left + static_cast<int>(i) * cell;
       if (size == 1 && t.Visible(cx, top) && t.Visible(cx + 7, top + 7)) {
@@ -81,9 +94,12 @@ void DrawBitmapText(Target& t, std::string_view text, int size, const TextPlacem
     // Turned a quarter counter-clockwise, reading upward: the glyph's top
     // row becomes the left column and its left column the bottom row.
     const int left = t.X(at.x - cell * (2 - at.horizontal) / 2);
-    const int bottom = t.Y(at.y + length * at.vertical / 2);
-    if (!t.Visible(left, bottom)) return;
-    for (size_t i = 0; i < text.size(); ++i) {
+    const long long bottom_edge = t.Y(0) + at.y + length * at.vertical / 2;
+    if (!inside(left, bottom_edge)) return;
+    const int bottom = static_cast<int>(bottom_edge);
+    // Cells past the clip's top edge show nothing.
+    const size_t shown = std::min<size_t>(text.size(), (bottom - clip.top) / cell + 1);
+    for (size_t i = 0; i < shown; ++i) {
       const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
       const int cell_bottom = bottom - static_cast<int>(i) * cell;
       for (int r = 0; r < 8; ++r)

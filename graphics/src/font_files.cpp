@@ -1,12 +1,10 @@
 #include "font_files.h"
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "graph/graph.h"
+#include "regular_file.h"
 #include "stroked_font.h"
 
 namespace graph {
@@ -36,24 +34,11 @@ const StrokedFont* FontFiles::Get(int font, std::string_view prefix, int16_t& er
   if (slot) return slot.get();
 
   ++reads_;
-  // Only a regular file is a font file: a directory, a device or a pipe
-  // counts as one that cannot be opened (and a pipe would block the open).
-  const std::filesystem::path path(std::string(prefix) + std::string(kNames[font - 1]) + ".CHR");
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    error = GrFontNotFound;
-    return nullptr;
-  }
-  // Read only, and shared with anyone else who has the file open.
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = GrFontNotFound;
-    return nullptr;
-  }
-  std::vector<uint8_t> bytes(kLongestUsefulFile);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  if (in.bad()) {
+  // Only a regular file is a font file: a folder, a device or a pipe counts
+  // as one that cannot be opened.
+  std::vector<uint8_t> bytes;
+  if (!ReadRegularFile(std::string(prefix) + std::string(kNames[font - 1]) + ".CHR",
+                       kLongestUsefulFile, bytes)) {
     error = GrFontNotFound;
     return nullptr;
   }

@@ -1,5 +1,6 @@
 // The offscreen back end: the surface lives in memory and is shown nowhere.
 // Its modes are the sizes registered through MemoryMode().
+#include <new>
 #include <vector>
 
 #include "backend.h"
@@ -42,6 +43,10 @@ int16_t MemoryMode(int16_t width, int16_t height) {
   for (size_t i = 0; i < modes.size(); ++i)
     if (modes[i].width == width && modes[i].height == height) return static_cast<int16_t>(i);
   if (modes.size() >= 0x7FFF) return GrInvalidMode;
-  modes.push_back(graph::Mode{width, height, 256, false});
+  try {
+    modes.push_back(graph::Mode{width, height, 256, false});
+  } catch (const std::bad_alloc&) {
+    return GrNoLoadMem;  // no exception leaves the library
+  }
   return static_cast<int16_t>(modes.size() - 1);
 }

@@ -31,8 +31,7 @@ struct FillSettings {
 struct TextSettings {
   uint16_t font = 0;        // DefaultFont
   uint16_t direction = 0;   // horizontal
-  int size = 1;             // built-in font magnification, 1-10
-  double scale = 0.55;      // stroked fonts: factor applied to font units
+  int size = 1;             // 1-10: the built-in font's magnification, a stroked font's scale
   uint16_t horizontal = 0;  // LeftText
   uint16_t vertical = 2;    // TopText
 };

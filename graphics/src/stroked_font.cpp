@@ -107,6 +107,10 @@ ParsedFont ParseStrokedFont(std::span<const uint8_t> b) {
   if (d + 7 <= size) name.assign(reinterpret_cast<const char*>(&b[d + 3]), 4);
   FontMetrics metrics{static_cast<int8_t>(b[fh + kTopAt]), static_cast<int8_t>(b[fh + kBaselineAt]),
                       static_cast<int8_t>(b[fh + kBottomAt])};
+  // Text is placed by these: capitals that do not rise above the baseline, or
+  // descenders that hang above it, would put a label outside its own line.
+  if (metrics.top <= metrics.baseline) return Invalid("top of capitals not above the baseline");
+  if (metrics.bottom > metrics.baseline) return Invalid("bottom of descenders above the baseline");
   return {std::make_shared<const StrokedFont>(std::move(name), first, std::move(glyphs), metrics),
           {}};
 }

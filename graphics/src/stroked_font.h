@@ -4,7 +4,8 @@
 // ParseStrokedFont reads the CHR file layout (signature and free text, the
 // 16-byte font header, the offset and width tables, the stroke commands) and
 // checks every count and offset against the bytes it was given before using
-// it. WriteStrokedFont produces that layout from a font object.
+// it, and that the capitals rise above the baseline and the descenders do not
+// hang above it. WriteStrokedFont produces that layout from a font object.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,10 @@
 #include <graph/offscreen.h>
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -33,9 +36,7 @@ bool ParseSize(std::string_view text, int& width, int& height) {
          ParseDimension(text.substr(x + 1), height);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   int width = 1280, height = 559;
   std::string out;
   for (int i = 1; i < argc; ++i) {
@@ -57,11 +58,31 @@ int main(int argc, char** argv) {
   int16_t driver = MemoryDriver;
   int16_t mode = MemoryMode(static_cast<int16_t>(width), static_cast<int16_t>(height));
   InitGraph(driver, mode, "");
-  if (const int16_t r = GraphResult(); r != GrOk)
+  if (const int16_t r = GraphResult(); r == GrNoLoadMem)
+    return Fail("not enough memory for a " + std::to_string(width) + "x" + std::to_string(height) +
+                " sheet");
+  else if (r != GrOk)
     return Fail("cannot open graphics: error " + std::to_string(r));
   sheet::DrawSheet();
   const std::string error = WritePalettePng(GetSurfaceView(), out);
   CloseGraph();
   if (!error.empty()) return Fail(error);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // Past a file size limit a write fails (EFBIG) instead of killing the
+  // program, so the temporary file is removed and the reason told.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return Fail("not enough memory");
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
 }

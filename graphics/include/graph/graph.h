@@ -3,7 +3,14 @@
 // One drawing state lives inside the library; every operation below reads or
 // changes it. Coordinates are pixels, (0, 0) is the top-left of the surface,
 // x grows right and y down, and every line and bar includes both end points.
-// Each operation leaves a result code that GraphResult() returns.
+// Each operation leaves a result code that GraphResult() returns; no operation
+// throws (memory, a thread or a window that cannot be had is a result code).
+//
+// Without open graphics (before InitGraph, after CloseGraph or a failed
+// InitGraph) Bar and LineTo write "Error: Not in graphics mode (use InitGraph
+// and test GraphResult afterwards)" to standard error and end the process with
+// exit status 1; OutText draws nothing; every other operation works on the
+// settings as usual, and GetPixel returns 0.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +27,9 @@ enum GraphDrivers : int16_t {
 enum GraphErrors : int16_t {
   GrOk = 0,
   GrNotDetected = -2,
+  GrNoLoadMem = -5,  // no memory for the surface
   GrFontNotFound = -8,
+  GrNoFontMem = -9,  // no memory to read a font file
   GrInvalidMode = -10,
   GrError = -11,
   GrInvalidFont = -13,
@@ -103,7 +112,8 @@ enum PutOperations : uint16_t {
   NotPut = 4
 };
 
-// Modes and lifetime.
+// Modes and lifetime. When DetectGraph finds no mode it sets `driver` to the
+// result code (GrNotDetected, or GrError when the window's thread cannot start).
 void DetectGraph(int16_t& driver, int16_t& mode);
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path);
 void CloseGraph();
@@ -118,7 +128,7 @@ void SetFillPattern(const uint8_t (&rows)[8], uint16_t colour);  // selects User
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
 void SetTextJustify(uint16_t horizontal, uint16_t vertical);
 
-// Drawing.
+// Drawing. LineTo and Bar without open graphics end the process (see the top).
 void LineTo(int16_t x, int16_t y);
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void OutText(std::string_view text);
