@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "font_names.h"
 #include "offscreen.h"
 #include "sheet.h"
 #include "state.h"
@@ -213,7 +214,7 @@ TEST_F(FontFilesTest, TheSheetIsDrawnWhateverTheFontFilesHold) {
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
     testing_support::InEmptyFolder folder;
-    for (const char* name : testing_support::kFontNames)
+    for (std::string_view name : graph::kBuiltinFontNames)
       kind.make(folder.path() / (std::string(name) + ".CHR"));
     testing_support::OpenOffscreen(1280, 559, folder.path().string() + "/");
     sheet::DrawSheet();

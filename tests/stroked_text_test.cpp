@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "font_names.h"
 #include "offscreen.h"
 #include "stroked_fixture.h"
 
@@ -165,7 +166,7 @@ TEST_F(StrokedTextTest, TextIsClippedLineByLineAtTheEdges) {
 // samples at 492.
 TEST(OurFonts, KeepEverySheetLabelInItsColumn) {
   const auto fonts = testing_support::ProgramFolder();
-  for (const char* name : testing_support::kFontNames)
+  for (std::string_view name : graph::kBuiltinFontNames)
     if (!std::filesystem::exists(fonts / (std::string(name) + ".CHR")))
       GTEST_SKIP() << "fonts not built (no Hershey data)";
 

@@ -48,26 +48,45 @@ void PaintCell(Surface& s, const GlyphRows& g, int x, int y, uint8_t colour) {
   }
 }
 
-}  // namespace
-
-int BitmapTextWidth(std::string_view text, int size) {
-  return kBuiltinCell * size * static_cast<int>(text.size());
+// The magnification: each glyph pixel a size x size block.
+int Magnification(const CharSize& size) {
+  return size.size == 0 ? 1 : size.size;
 }
 
-void DrawBitmapText(Target& t, std::string_view text, int size, const TextPlacement& at) {
+class Builtin final : public Font {
+ public:
+  long long Width(std::string_view text, const CharSize& size) const override {
+    return static_cast<long long>(kBuiltinCell) * Magnification(size) *
+           static_cast<long long>(text.size());
+  }
+  long long Height(const CharSize& size) const override {
+    return kBuiltinCell * Magnification(size);
+  }
+  void Draw(Target& target, std::string_view text, const CharSize& size,
+            const TextPlacement& at) const override;
+};
+
+void Builtin::Draw(Target& t, std::string_view text, const CharSize& char_size,
+                   const TextPlacement& at) const {
+  const int size = Magnification(char_size);
   const int cell = kBuiltinCell * size;
-  const int length = BitmapTextWidth(text, size);
+  const long long length = Width(text, char_size);
+  const Rect& clip = t.Clip();
   // A text is drawn only when its start point lies inside the clip; it is
-  // then cut at the clip's edges. Justification codes run 0, 1, 2, so a
-  // share of c/2 of the length or cell moves the text by none, half or all of it.
-  if (at.direction == 0) {
+  // then cut at the clip's edges. A justification moves the text back by
+  // none, half or all of its length or cell.
+  const int h = Halves(at.horizontal), v = Halves(at.vertical);
+  if (at.direction == Direction::kHorizontal) {
     // Top-left of the first cell.
-    const int left = t.X(at.x - length * at.horizontal / 2);
-    const int top = t.Y(at.y - cell * (2 - at.vertical) / 2);
+    const long long start = t.X(at.x) - length * h / 2;
+    const int top = t.Y(at.y - cell * (2 - v) / 2);
+    if (start < clip.left || start > clip.right) return;
+    const int left = static_cast<int>(start);
     if (!t.Visible(left, top)) return;
     for (size_t i = 0; i < text.size(); ++i) {
-      const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
       const int cx = left + static_cast<int>(i) * cell;
+      if (cx > clip.right) break;  // this cell and all after it lie past the clip
+      const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
       if (size == 1 && t.Visible(cx, top) && t.Visible(cx + 7, top + 7)) {
         PaintCell(t.Page(), g, cx, top, at.colour);
         continue;
@@ -80,12 +99,15 @@ void DrawBitmapText(Target& t, std::string_view text, int size, const TextPlacem
   } else {
     // Turned a quarter counter-clockwise, reading upward: the glyph's top
     // row becomes the left column and its left column the bottom row.
-    const int left = t.X(at.x - cell * (2 - at.horizontal) / 2);
-    const int bottom = t.Y(at.y + length * at.vertical / 2);
+    const int left = t.X(at.x - cell * (2 - h) / 2);
+    const long long start = t.Y(at.y) + length * v / 2;
+    if (start < clip.top || start > clip.bottom) return;
+    const int bottom = static_cast<int>(start);
     if (!t.Visible(left, bottom)) return;
     for (size_t i = 0; i < text.size(); ++i) {
-      const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
       const int cell_bottom = bottom - static_cast<int>(i) * cell;
+      if (cell_bottom < clip.top) break;  // this cell and all after it lie above the clip
+      const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
       for (int r = 0; r < 8; ++r)
         ForEachRun(g[r], [&](int c, int run) {
           // Glyph columns c .. c + run - 1 become rows counted up from the cell's bottom.
@@ -93,6 +115,13 @@ void DrawBitmapText(Target& t, std::string_view text, int size, const TextPlacem
         });
     }
   }
+}
+
+}  // namespace
+
+const Font& BuiltinFont() {
+  static const Builtin font;
+  return font;
 }
 
 }  // namespace graph

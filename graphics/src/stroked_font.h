@@ -4,7 +4,8 @@
 // ParseStrokedFont reads the CHR file layout (signature and free text, the
 // 16-byte font header, the offset and width tables, the stroke commands) and
 // checks every count and offset against the bytes it was given before using
-// it. WriteStrokedFont produces that layout from a font object.
+// it. WriteStrokedFont produces that layout from a font object. Measuring and
+// drawing text in a stroked font (the Font interface) is in stroked_text.cpp.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text.h"
 
 namespace graph {
 
@@ -41,7 +44,7 @@ struct FontMetrics {
   friend bool operator==(const FontMetrics&, const FontMetrics&) = default;
 };
 
-class StrokedFont {
+class StrokedFont final : public Font {
  public:
   // `glyphs[i]` is the glyph of character `first + i`; first + glyphs.size() <= 256.
   StrokedFont(std::string name, uint8_t first, std::vector<Glyph> glyphs, FontMetrics metrics);
@@ -58,6 +61,12 @@ class StrokedFont {
   const FontMetrics& Metrics() const { return metrics_; }
   // Top of the capitals to the bottom of the descenders: what text placement uses.
   int Height() const { return metrics_.top - metrics_.bottom; }
+
+  // Font: the glyphs scaled by size.across and size.up (stroked_text.cpp).
+  long long Width(std::string_view text, const CharSize& size) const override;
+  long long Height(const CharSize& size) const override;
+  void Draw(Target& target, std::string_view text, const CharSize& size,
+            const TextPlacement& at) const override;
 
   friend bool operator==(const StrokedFont&, const StrokedFont&) = default;
 
