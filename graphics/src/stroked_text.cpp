@@ -4,8 +4,11 @@
 // Scaling is exact. A character size's factors are ratios mult/div (whole
 // hundredths for sizes 1-10, the program's own for UserCharSize), and the pen
 // is kept in 1/div of a pixel, so the pen's fraction between characters is
-// carried exactly, and truncating a point to whole pixels never depends on
-// how a binary fraction happened to round.
+// carried exactly. A point is then taken down to the whole pixel it lies in
+// (its fraction dropped, rounding towards minus infinity, so that a text is
+// the same picture wherever it is placed, a viewport's corner or the page's
+// edge included), which never depends on how a binary fraction happened to
+// round.
 //
 // Placement. W is the text's width (Width) and H the font's height times the
 // up factor (Height), in pixels; h and v are the horizontal and vertical
@@ -32,6 +35,11 @@ long long TextUnits(const StrokedFont& font, std::string_view text) {
   for (char c : text)
     if (const Glyph* g = font.Find(static_cast<uint8_t>(c))) units += g->width;
   return units;
+}
+
+// a / b rounded down (b > 0).
+long long FloorDiv(long long a, long long b) {
+  return a / b - (a % b < 0 ? 1 : 0);
 }
 
 struct Pixel {
@@ -94,8 +102,8 @@ void StrokedFont::Draw(Target& t, std::string_view text, const CharSize& size,
     if (vertical && along + kReach * mx < run_end) break;
 
     auto place = [&](long long x, long long y) -> Pixel {
-      if (!vertical) return {(along + x * mx) / dx, (across * dy - y * my) / dy};
-      return {(across * dy - y * my) / dy, (along - x * mx) / dx};
+      if (!vertical) return {FloorDiv(along + x * mx, dx), FloorDiv(across * dy - y * my, dy)};
+      return {FloorDiv(across * dy - y * my, dy), FloorDiv(along - x * mx, dx)};
     };
     Pixel pen = place(0, 0);  // each glyph's pen starts at its origin
     for (const Stroke& s : g->strokes) {
