@@ -134,8 +134,9 @@ void SetUserCharSize(uint16_t multx, uint16_t divx, uint16_t multy, uint16_t div
 // Registers a stroked-font file for SetTextStyle and returns its font number
 // (11, 12, ...; the same name again gets its number again). The name is used
 // as given, not under the font path, and the file is read when the font is
-// first selected, with the failures SetTextStyle gives for fonts 1-10. An
-// empty name, or a 21st user font, is GrError and returns GrError.
+// first selected, with the failures SetTextStyle gives for fonts 1-10. A
+// name that cannot be a file's (empty, or holding a NUL) or a 21st user font
+// is GrError, and GrError is returned.
 int16_t InstallUserFont(std::string_view file_name);
 
 // Drawing.
@@ -153,6 +154,6 @@ int16_t GetMaxY();
 uint16_t GetMaxColor();
 uint16_t GetColor();
 uint16_t GetPixel(int16_t x, int16_t y);
-int16_t TextWidth(std::string_view text);  // at most 32767
+int16_t TextWidth(std::string_view text);  // at most 32767; 0 without graphics
 int16_t TextHeight(std::string_view text);
 void GetTextSettings(TextSettingsType& settings);
