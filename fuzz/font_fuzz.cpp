@@ -9,13 +9,13 @@
 
 #include "stroked_font.h"
 #include "surface.h"
-#include "text.h"
 
 namespace {
 
 struct Placement {
-  double scale;
-  uint16_t direction, justify;
+  graph::CharSize size;
+  graph::Direction direction;
+  int justify;  // 0, 1, 2
 };
 
 // Drawing costs strokes times their length. A font whose glyphs share one
@@ -32,18 +32,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const graph::StrokedFont& font = *parsed.font;
 
   std::vector<Placement> placements;
-  for (double scale : {0.55, 1.0, 4.0})
-    for (uint16_t direction : {0, 1})
-      for (uint16_t justify : {0, 1, 2}) placements.push_back({scale, direction, justify});
+  // Sizes 1, 4 and 10, and a user size whose two factors differ.
+  for (graph::CharSize size :
+       {graph::CharSize::Standard(1), graph::CharSize::Standard(4), graph::CharSize::Standard(10),
+        graph::CharSize::User({3, 7}, {5, 2})})
+    for (graph::Direction direction : {graph::Direction::kHorizontal, graph::Direction::kVertical})
+      for (int justify : {0, 1, 2}) placements.push_back({size, direction, justify});
 
   graph::Surface surface(96, 64);
   graph::Target target(surface);
   auto draw = [&](const std::string& text, const Placement& p) {
-    (void)graph::StrokedTextWidth(font, p.scale, text);
-    (void)graph::StrokedTextHeight(font, p.scale);
-    const auto other = static_cast<uint16_t>(2 - p.justify);
-    graph::DrawStrokedText(target, font, p.scale, text,
-                           {48, 32, p.direction, p.justify, other, 15});
+    (void)font.Width(text, p.size);
+    (void)font.Height(p.size);
+    font.Draw(target, text, p.size,
+              {48, 32, p.direction, static_cast<graph::HorizontalJustify>(p.justify),
+               static_cast<graph::VerticalJustify>(2 - p.justify), 15});
   };
 
   size_t strokes = 0;

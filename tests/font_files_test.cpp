@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "font_names.h"
 #include "offscreen.h"
 #include "sheet.h"
 #include "state.h"
@@ -259,7 +260,7 @@ TEST_F(FontFilesTest, TheSheetIsDrawnWhateverTheFontFilesHold) {
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
     testing_support::InEmptyFolder folder;
-    for (const char* name : testing_support::kFontNames)
+    for (std::string_view name : graph::kBuiltinFontNames)
       kind.make(folder.path() / (std::string(name) + ".CHR"));
     testing_support::OpenOffscreen(1280, 559, folder.path().string() + "/");
     sheet::DrawSheet();
@@ -267,6 +268,111 @@ TEST_F(FontFilesTest, TheSheetIsDrawnWhateverTheFontFilesHold) {
     EXPECT_EQ(PaintedBox(130, 340, 249, 365).left, 130);
     CloseGraph();
   }
+}
+
+// User fonts: each test starts with only fonts 1-10 registered.
+class UserFontTest : public FontFilesTest {
+ protected:
+  void SetUp() override { graph::State().fonts = graph::FontFiles(); }
+  void TearDown() override { CloseGraph(); }
+  static int Reads() { return graph::State().fonts.Reads(); }
+  static uint16_t FontInUse() {
+    TextSettingsType t{};
+    GetTextSettings(t);
+    return t.font;
+  }
+};
+
+TEST_F(UserFontTest, NumbersRunFrom11ToAtMost30) {
+  CloseGraph();  // registering needs no graphics, and reads no file
+  const int reads = Reads();
+  for (std::string_view bad : {std::string_view(""), std::string_view("a\0b", 3)}) {
+    EXPECT_EQ(InstallUserFont(bad), GrError);
+    EXPECT_EQ(GraphResult(), GrError);
+  }
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(InstallUserFont("font" + std::to_string(i) + ".chr"), 11 + i);
+  EXPECT_EQ(GraphResult(), GrOk);
+  EXPECT_EQ(InstallUserFont("font3.chr"), 14);  // registered already: the same number
+  EXPECT_EQ(InstallUserFont("one more.chr"), GrError);
+  EXPECT_EQ(GraphResult(), GrError);
+  EXPECT_EQ(Reads(), reads);
+
+  testing_support::OpenOffscreen(40, 20, prefix());
+  SetTextStyle(31, HorizDir, 1);
+  EXPECT_EQ(GraphResult(), GrInvalidFontNum);
+  SetTextStyle(30, HorizDir, 1);  // known, but no such file
+  EXPECT_EQ(GraphResult(), GrFontNotFound);
+}
+
+TEST_F(UserFontTest, AUserFontIsReadWhenFirstSelectedWithTheRulesOfFontsOneToTen) {
+  testing_support::OpenOffscreen(100, 60, prefix());
+  SetTextStyle(11, HorizDir, 1);
+  EXPECT_EQ(GraphResult(), GrInvalidFontNum);  // not registered yet
+  const int reads = Reads();
+  const int16_t font = InstallUserFont("mine.chr");
+  ASSERT_EQ(font, 11);
+  EXPECT_EQ(Reads(), reads);
+
+  // Missing, then no font: the built-in font, in the direction and size
+  // asked for; each selection reads the file again.
+  SetTextStyle(font, VertDir, 3);
+  EXPECT_EQ(GraphResult(), GrFontNotFound);
+  EXPECT_EQ(FontInUse(), DefaultFont);
+  EXPECT_EQ(TextHeight("A"), 24);
+  WriteFile(folder_.path() / "mine.chr", {'n', 'o'});
+  SetTextStyle(font, HorizDir, 4);
+  EXPECT_EQ(GraphResult(), GrInvalidFont);
+  WriteFile(folder_.path() / "mine.chr", TinyFontFile());
+  SetTextStyle(font, HorizDir, 4);
+  EXPECT_EQ(GraphResult(), GrOk);
+  EXPECT_EQ(FontInUse(), font);
+  EXPECT_EQ(TextHeight("A"), 14);
+  EXPECT_EQ(Reads(), reads + 3);
+
+  // Loaded, it stays: without its file, after CloseGraph, under another font path.
+  fs::remove(folder_.path() / "mine.chr");
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextStyle(font, HorizDir, 4);
+  EXPECT_EQ(GraphResult(), GrOk);
+  CloseGraph();
+  testing_support::OpenOffscreen(100, 60, "elsewhere/");
+  SetTextStyle(font, HorizDir, 4);
+  EXPECT_EQ(GraphResult(), GrOk);
+  EXPECT_EQ(TextHeight("A"), 14);
+  EXPECT_EQ(Reads(), reads + 3);
+}
+
+// A user font's name is a file name as any other the program opens, not one
+// under the font path: here the font path holds a "mine.chr" that is no font.
+TEST_F(UserFontTest, OneOfOurFontsUnderAnotherNameDrawsAsItself) {
+  const fs::path ours = testing_support::ProgramFolder();
+  if (!fs::exists(ours / "TRIP.CHR")) GTEST_SKIP() << "fonts not built (no Hershey data)";
+  fs::create_directory(folder_.path() / "fonts");
+  fs::copy_file(ours / "TRIP.CHR", folder_.path() / "fonts" / "TRIP.CHR");
+  fs::copy_file(ours / "TRIP.CHR", folder_.path() / "mine.chr");
+  WriteFile(folder_.path() / "fonts" / "mine.chr", {'n', 'o'});
+
+  testing_support::OpenOffscreen(320, 160, (folder_.path() / "fonts").string() + "/");
+  const auto mine = static_cast<uint16_t>(InstallUserFont("mine.chr"));
+  for (uint16_t dir : {HorizDir, VertDir})
+    for (uint16_t size : {1, 4}) {
+      SCOPED_TRACE(testing::Message() << "dir " << dir << " size " << size);
+      std::vector<uint8_t> drawn[2];
+      int16_t widths[2];
+      for (int i = 0; i < 2; ++i) {
+        SetFillStyle(SolidFill, Black);
+        Bar(0, 0, 319, 159);
+        SetTextStyle(i == 0 ? uint16_t{TriplexFont} : mine, dir, size);
+        ASSERT_EQ(GraphResult(), GrOk);
+        widths[i] = TextWidth("Sample");
+        OutTextXY(150, 150, "Sample");
+        drawn[i] = testing_support::Snapshot();
+      }
+      EXPECT_EQ(drawn[1], drawn[0]);
+      EXPECT_EQ(widths[1], widths[0]);
+      EXPECT_FALSE(PaintedBox(0, 0, 319, 159).empty());
+    }
 }
 
 }  // namespace

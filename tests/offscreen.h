@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -46,6 +47,12 @@ inline ::testing::AssertionResult Inside(const Box& painted, int x0, int y0, int
   return ::testing::AssertionFailure()
          << "painted " << painted.left << "," << painted.top << " - " << painted.right << ","
          << painted.bottom << " not inside " << x0 << "," << y0 << " - " << x1 << "," << y1;
+}
+
+// Every pixel of the open surface, row by row.
+inline std::vector<uint8_t> Snapshot() {
+  const SurfaceView view = GetSurfaceView();
+  return {view.pixels, view.pixels + static_cast<size_t>(view.width) * view.height};
 }
 
 // Runs the test in a fresh empty folder, so that no font file is found.

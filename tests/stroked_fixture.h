@@ -45,7 +45,4 @@ inline std::filesystem::path ProgramFolder() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }
 
-inline constexpr const char* kFontNames[10] = {"TRIP", "LITT", "SANS", "GOTH", "SCRI",
-                                               "SIMP", "TSCR", "LCOM", "EURO", "BOLD"};
-
 }  // namespace testing_support

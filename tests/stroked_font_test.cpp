@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "font_names.h"
 #include "stroked_fixture.h"
 
 namespace {
@@ -19,7 +20,7 @@ using Bytes = std::vector<uint8_t>;
 
 TEST(StrokedFontFile, OurFontsRoundTripThroughWriterAndLoader) {
   int found = 0;
-  for (const char* name : testing_support::kFontNames) {
+  for (std::string_view name : graph::kBuiltinFontNames) {
     const auto path = testing_support::ProgramFolder() / (std::string(name) + ".CHR");
     if (!std::filesystem::exists(path)) continue;
     SCOPED_TRACE(name);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "font_names.h"
 #include "offscreen.h"
 #include "stroked_fixture.h"
 
@@ -202,13 +203,96 @@ TEST_F(StrokedTextTest, TextIsClippedLineByLineAtTheEdges) {
   EXPECT_TRUE(PaintedBox(0, 0, kWidth - 1, kHeight - 1).empty());
 }
 
+// SetUserCharSize(1, 2, 3, 2): half as wide, one and a half times as tall,
+// in the glyphs' own axes, so vertical text turns the factors with them.
+TEST_F(StrokedTextTest, UserCharSizeScalesAcrossAndUpApart) {
+  Select(HorizDir, 1);
+  SetUserCharSize(1, 2, 3, 2);
+  ASSERT_EQ(GraphResult(), GrOk);
+  EXPECT_EQ(TextWidth("AB"), 8);    // 17 units / 2
+  EXPECT_EQ(TextHeight("AB"), 21);  // 14 units * 3 / 2
+  // At (20, 10), LeftText/TopText: the baseline 21 below the anchor, at 31.
+  // A up from it by 15; B's pen at 25, its stroke 1.5 further at 26.5, from
+  // 15 above the baseline to 6 below.
+  MoveTo(20, 10);
+  OutText("AB");
+  EXPECT_EQ(PaintedColumns(), (std::vector<int>{20, 26}));
+  EXPECT_EQ(PaintedBox(20, 0, 20, kHeight - 1), (Box{20, 16, 20, 31}));
+  EXPECT_EQ(PaintedBox(26, 0, 26, kHeight - 1), (Box{26, 16, 26, 37}));
+  EXPECT_EQ(GetX(), 28);
+
+  // Vertical, at (60, 40), LeftText/BottomText: the baseline is column 60,
+  // A lies along row 40 and B's stroke 6.5 rows up, at 33.5 -> row 33.
+  SetTextStyle(TriplexFont, VertDir, 1);
+  SetUserCharSize(1, 2, 3, 2);
+  DrawJustified(LeftText, BottomText);
+  EXPECT_EQ(PaintedBox(0, 0, kWidth - 1, kHeight - 1), (Box{45, 33, 66, 40}));
+  EXPECT_EQ(PaintedBox(0, 40, kWidth - 1, 40), (Box{45, 40, 60, 40}));
+  EXPECT_EQ(PaintedBox(0, 33, kWidth - 1, 33), (Box{45, 33, 66, 33}));
+  EXPECT_TRUE(PaintedBox(0, 34, kWidth - 1, 39).empty());
+}
+
+// What any user size must keep: m/d draws as km/kd, 55/100 as size 1 does;
+// twice multx doubles every advance and leaves the rows, twice multy doubles
+// every stroke's reach from the baseline and leaves the columns.
+TEST_F(StrokedTextTest, UserCharSizeIsTheFontPictureScaled) {
+  auto draw = [&](uint16_t direction, uint16_t mx, uint16_t dx, uint16_t my, uint16_t dy) {
+    Select(direction, 1);
+    if (mx != 0) SetUserCharSize(mx, dx, my, dy);
+    DrawJustified(CenterText, CenterText);
+    return testing_support::Snapshot();
+  };
+  for (uint16_t dir : {HorizDir, VertDir}) {
+    SCOPED_TRACE(dir);
+    EXPECT_EQ(draw(dir, 55, 100, 55, 100), draw(dir, 0, 0, 0, 0));  // size 1 itself
+    EXPECT_EQ(draw(dir, 3, 7, 5, 4), draw(dir, 6, 14, 10, 8));
+    EXPECT_NE(draw(dir, 3, 7, 5, 4), draw(dir, 5, 4, 3, 7));
+  }
+
+  // "ABBA" horizontally from (10, 40) on its baseline: strokes at units 0,
+  // 13, 20 and 24 across; A reaches 10 up, B from 4 down to 10 up.
+  struct Stroke {
+    int column, top, bottom;
+    bool operator==(const Stroke&) const = default;
+  };
+  auto strokes = [&](uint16_t mx, uint16_t my) {
+    Select(HorizDir, 1);
+    SetUserCharSize(mx, 1, my, 1);
+    SetFillStyle(SolidFill, Black);
+    Bar(0, 0, kWidth - 1, kHeight - 1);
+    SetTextJustify(LeftText, BottomText);
+    MoveTo(10, 40);
+    OutText("ABBA");
+    std::vector<Stroke> found;
+    for (int x : PaintedColumns()) {
+      const Box b = PaintedBox(x, 0, x, kHeight - 1);
+      found.push_back({x - 10, 40 - b.top, b.bottom - 40});
+    }
+    return found;
+  };
+  const std::vector<Stroke> one = {{0, 10, 0}, {13, 10, 4}, {20, 10, 4}, {24, 10, 0}};
+  EXPECT_EQ(strokes(1, 1), one);
+  EXPECT_EQ(strokes(2, 1),
+            (std::vector<Stroke>{{0, 10, 0}, {26, 10, 4}, {40, 10, 4}, {48, 10, 0}}));
+  EXPECT_EQ(strokes(1, 2),
+            (std::vector<Stroke>{{0, 20, 0}, {13, 20, 8}, {20, 20, 8}, {24, 20, 0}}));
+  SetUserCharSize(1, 1, 1, 1);
+  const int16_t width = TextWidth("ABBA"), height = TextHeight("ABBA");
+  SetUserCharSize(2, 1, 1, 1);
+  EXPECT_EQ(TextWidth("ABBA"), 2 * width);
+  EXPECT_EQ(TextHeight("ABBA"), height);
+  SetUserCharSize(1, 1, 2, 1);
+  EXPECT_EQ(TextWidth("ABBA"), width);
+  EXPECT_EQ(TextHeight("ABBA"), 2 * height);
+}
+
 // Our fonts as the sheet uses them (size 1, LeftText/TopText): every font
 // label inside its 120-pixel column, the first row between the separator at
 // y = 310 and the second row at 350, the second row above the justification
 // samples at 492.
 TEST(OurFonts, KeepEverySheetLabelInItsColumn) {
   const auto fonts = testing_support::ProgramFolder();
-  for (const char* name : testing_support::kFontNames)
+  for (std::string_view name : graph::kBuiltinFontNames)
     if (!std::filesystem::exists(fonts / (std::string(name) + ".CHR")))
       GTEST_SKIP() << "fonts not built (no Hershey data)";
 

@@ -1,22 +1,34 @@
-// Built-in font text: glyph cells, magnification, the two directions, the
-// nine justifications, the start-point rule and the current position.
+// Text: the built-in font's glyph cells, magnification, the two directions,
+// the nine justifications, the start-point rule and the current position;
+// and for every font the text settings, OutTextXY, the limits of sizes and
+// widths, and clipping.
+#include "text.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "builtin_font.h"
 #include "offscreen.h"
+#include "stroked_fixture.h"
 
 namespace {
 
 using testing_support::Inside;
 using testing_support::OpenOffscreen;
 using testing_support::PaintedBox;
+using testing_support::Snapshot;
 
 class TextTest : public ::testing::Test {
  protected:
   void TearDown() override { CloseGraph(); }
+  // Puts the tiny stroked font (stroked_fixture.h) where TriplexFont is read.
+  void WriteTinyFont() {
+    testing_support::WriteFile(folder_.path() / "TRIP.CHR", testing_support::TinyFontFile());
+  }
   testing_support::InEmptyFolder folder_;
 };
 
@@ -177,6 +189,207 @@ TEST_F(TextTest, WidthsAndThePositionStopAt32767) {
     return std::vector<uint8_t>(v.pixels, v.pixels + 64 * 32);
   };
   EXPECT_EQ(pixels_of(5000), pixels_of(8));
+}
+
+TEST_F(TextTest, OutTextXYDrawsWhatOutTextDrawsAndLeavesThePosition) {
+  WriteTinyFont();
+  for (auto [font, size] : {std::pair<uint16_t, uint16_t>{DefaultFont, 2}, {TriplexFont, 4}})
+    for (uint16_t dir : {HorizDir, VertDir})
+      for (uint16_t h : {LeftText, CenterText, RightText}) {
+        SCOPED_TRACE(testing::Message() << "font " << font << " dir " << dir << " h " << h);
+        auto draw = [&](bool xy) {
+          OpenOffscreen(120, 120);
+          SetTextStyle(font, dir, size);
+          ASSERT_EQ(GraphResult(), GrOk);
+          SetTextJustify(h, CenterText);
+          MoveTo(60, 60);
+          if (xy) {
+            MoveTo(7, 9);
+            OutTextXY(60, 60, "AB");
+          } else {
+            OutText("AB");
+          }
+        };
+        draw(false);
+        const auto expected = Snapshot();
+        ASSERT_FALSE(PaintedBox(0, 0, 119, 119).empty());
+        draw(true);
+        EXPECT_EQ(Snapshot(), expected);
+        EXPECT_EQ(GetX(), 7);
+        EXPECT_EQ(GetY(), 9);
+      }
+}
+
+std::array<uint16_t, 5> Settings() {
+  TextSettingsType t{9, 9, 9, 9, 9};
+  GetTextSettings(t);
+  return {t.font, t.direction, t.charsize, t.horiz, t.vert};
+}
+
+TEST_F(TextTest, TextSettingsReadBackAsTheyAreInForce) {
+  using S = std::array<uint16_t, 5>;
+  WriteTinyFont();
+  OpenOffscreen(32, 32);
+  EXPECT_EQ(Settings(), (S{DefaultFont, HorizDir, 1, LeftText, TopText}));
+  SetTextStyle(TriplexFont, VertDir, 7);
+  SetTextJustify(RightText, BottomText);
+  EXPECT_EQ(Settings(), (S{TriplexFont, VertDir, 7, RightText, BottomText}));
+  SetUserCharSize(1, 2, 3, 4);
+  EXPECT_EQ(Settings(), (S{TriplexFont, VertDir, UserCharSize, RightText, BottomText}));
+
+  // Refused: the settings stay.
+  for (auto refuse : {+[] { SetUserCharSize(1, 0, 1, 1); }, +[] { SetUserCharSize(1, 1, 1, 0); },
+                      +[] { SetTextJustify(3, TopText); }, +[] { SetTextJustify(LeftText, 3); }}) {
+    refuse();
+    EXPECT_EQ(GraphResult(), GrError);
+  }
+  SetTextStyle(40, HorizDir, 2);
+  EXPECT_EQ(GraphResult(), GrInvalidFontNum);
+  EXPECT_EQ(Settings(), (S{TriplexFont, VertDir, UserCharSize, RightText, BottomText}));
+  EXPECT_EQ(TextWidth("AB"), 8);  // 17 units at 1/2
+
+  // No GOTH.CHR: the built-in font, with the direction (5 counts as
+  // horizontal) and size (0 counts as 1) just asked for.
+  SetTextStyle(GothicFont, 5, 0);
+  EXPECT_EQ(GraphResult(), GrFontNotFound);
+  EXPECT_EQ(Settings(), (S{DefaultFont, HorizDir, 1, RightText, BottomText}));
+
+  CloseGraph();
+  EXPECT_EQ(Settings(), (S{0, 0, 0, 0, 0}));
+  EXPECT_EQ(TextWidth("AB"), 0);
+  EXPECT_EQ(TextHeight("AB"), 0);
+}
+
+TEST_F(TextTest, TheBuiltinFontDrawsUserCharSizeAsSizeOne) {
+  OpenOffscreen(64, 32);
+  MoveTo(3, 4);
+  OutText("Wq");
+  const auto size_one = Snapshot();
+
+  OpenOffscreen(64, 32);
+  SetTextStyle(DefaultFont, HorizDir, 3);
+  SetUserCharSize(5, 1, 7, 2);
+  EXPECT_EQ(GraphResult(), GrOk);
+  EXPECT_EQ(TextWidth("Wq"), 16);
+  EXPECT_EQ(TextHeight("Wq"), 8);
+  MoveTo(3, 4);
+  OutText("Wq");
+  EXPECT_EQ(Snapshot(), size_one);
+  EXPECT_EQ(GetX(), 19);
+}
+
+TEST_F(TextTest, ASizeAboveTenIsTenWhateverCameBefore) {
+  WriteTinyFont();
+  OpenOffscreen(32, 32);
+  for (uint16_t font : {DefaultFont, TriplexFont}) {
+    SCOPED_TRACE(font);
+    SetTextStyle(font, HorizDir, 10);
+    const int16_t width = TextWidth("AB"), height = TextHeight("AB");
+    EXPECT_EQ(height, font == DefaultFont ? 80 : 56);  // 8 x 10; 14 units x 4
+    for (int before : {1, 4, 10, int{UserCharSize}}) {
+      if (before == UserCharSize)
+        SetUserCharSize(3, 1, 3, 1);
+      else
+        SetTextStyle(font, HorizDir, static_cast<uint16_t>(before));
+      SetTextStyle(font, HorizDir, 15);
+      EXPECT_EQ(GraphResult(), GrOk);
+      EXPECT_EQ(Settings()[2], 10) << "after " << before;
+      EXPECT_EQ(TextWidth("AB"), width) << "after " << before;
+      EXPECT_EQ(TextHeight("AB"), height) << "after " << before;
+    }
+  }
+}
+
+// 5000 built-in characters are 40000 pixels: TextWidth says 32767, and
+// OutText moves the position by that much, stopping at 32767.
+TEST_F(TextTest, WidthsSaturateAt32767AndThePositionCannotWrap) {
+  WriteTinyFont();
+  OpenOffscreen(32, 32);
+  const std::string text(5000, 'M');
+  EXPECT_EQ(TextWidth(text), 32767);
+  for (auto [from, to] :
+       {std::pair<int16_t, int16_t>{100, 32767}, {-30000, 2767}, {32767, 32767}}) {
+    MoveTo(from, 5);
+    OutText(text);
+    EXPECT_EQ(GetX(), to) << "from " << from;
+    EXPECT_EQ(GetY(), 5);
+  }
+
+  // A stroked font at 65535 times its size: 10 units across, 14 up.
+  SetTextStyle(TriplexFont, HorizDir, 1);
+  SetUserCharSize(65535, 1, 65535, 1);
+  EXPECT_EQ(TextWidth("A"), 32767);
+  EXPECT_EQ(TextHeight("A"), 32767);
+  MoveTo(-2, 0);
+  OutText("AA");
+  EXPECT_EQ(GetX(), 32765);
+}
+
+// Text through a clipping target (a viewport with its clip on): nothing
+// outside the clip changes, and inside it the pixels are those of the same
+// text drawn unclipped, moved by the viewport's corner. The built-in font
+// draws nothing at all when its start point lies outside the clip.
+TEST(TextClip, NothingOutsideTheViewportChanges) {
+  const graph::StrokedFont tiny = testing_support::TinyFont();
+  struct Sized {
+    const graph::Font* font;
+    graph::CharSize size;
+  };
+  const Sized fonts[] = {
+      {&graph::BuiltinFont(), graph::CharSize::Standard(1)},
+      {&graph::BuiltinFont(), graph::CharSize::Standard(3)},
+      {&tiny, graph::CharSize::Standard(4)},
+      {&tiny, graph::CharSize::User({3, 2}, {5, 4})},
+  };
+  const graph::Rect clips[] = {{20, 15, 70, 50}, {33, 30, 33, 30}, {40, 30, 39, 30}};
+  constexpr uint8_t kPaper = 7;
+  constexpr int kWidth = 90, kHeight = 70;
+  for (const Sized& f : fonts) {
+    int cut = 0;  // cases where the clip cut a drawn text
+    for (auto dir : {graph::Direction::kHorizontal, graph::Direction::kVertical})
+      for (int h = 0; h <= 2; ++h)
+        for (int v = 0; v <= 2; ++v)
+          for (const graph::Rect& clip : clips) {
+            SCOPED_TRACE(testing::Message()
+                         << "size " << f.size.size << " dir " << static_cast<int>(dir) << " h " << h
+                         << " v " << v << " clip " << clip.left << "," << clip.top);
+            const graph::TextPlacement at{25,
+                                          18,
+                                          dir,
+                                          static_cast<graph::HorizontalJustify>(h),
+                                          static_cast<graph::VerticalJustify>(v),
+                                          15};
+            graph::Surface whole(kWidth, kHeight), clipped(kWidth, kHeight);
+            std::fill(whole.pixels.begin(), whole.pixels.end(), kPaper);
+            std::fill(clipped.pixels.begin(), clipped.pixels.end(), kPaper);
+            {
+              graph::Target t(whole);
+              graph::TextPlacement moved = at;
+              moved.x += clip.left;
+              moved.y += clip.top;
+              f.font->Draw(t, "ABAB", f.size, moved);
+            }
+            {
+              graph::Target t(clipped, clip, clip.left, clip.top, graph::WriteMode::kCopy);
+              f.font->Draw(t, "ABAB", f.size, at);
+            }
+            bool drawn = false, same = true, outside = false;
+            for (int y = 0; y < kHeight; ++y)
+              for (int x = 0; x < kWidth; ++x) {
+                const uint8_t c = clipped.At(x, y);
+                if (!clip.Contains(x, y))
+                  outside |= c != kPaper;
+                else {
+                  drawn |= c != kPaper;
+                  same &= c == whole.At(x, y);
+                }
+              }
+            EXPECT_FALSE(outside);
+            EXPECT_TRUE(same || (!drawn && f.font == &graph::BuiltinFont()));
+            cut += drawn && whole.pixels != clipped.pixels;
+          }
+    EXPECT_GT(cut, 0) << "size " << f.size.size;
+  }
 }
 
 }  // namespace

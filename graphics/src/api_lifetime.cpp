@@ -68,7 +68,6 @@ void ResetDrawingState(GraphState& s) {
   s.line = LineSettings{};
   s.fill = FillSettings{SolidFill, s.MaxColour()};
   s.text = TextSettings{};
-  s.stroked = nullptr;
 }
 
 void CloseAtExit() {
@@ -129,7 +128,7 @@ void OpenGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
   s.mode = m;
   s.open = true;
   s.result = GrOk;
-  if (font_path != s.font_path) s.fonts = graph::FontFiles();  // other files, other fonts
+  if (font_path != s.font_path) s.fonts.ForgetBuiltins();  // other files, other fonts
   s.font_path = std::string(font_path);
   graph::ResetDrawingState(s);
 }

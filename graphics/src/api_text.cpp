@@ -1,27 +1,37 @@
-// The public API: text settings, text drawing and text measures.
+// The public API: text settings, text drawing and text measures. Whatever
+// font is in use, it is measured and drawn through the Font interface
+// (text.h): the built-in font in builtin_text.cpp, stroked ones in
+// stroked_text.cpp.
 #include <algorithm>
 
 #include "api.h"
-#include "builtin_font.h"
 #include "graph/graph.h"
+#include "stroked_font.h"
 #include "text.h"
 
 namespace graph {
 
 namespace {
 
-// Scale factors of the stroked fonts for character sizes 1-10.
-constexpr double kStrokedScale[11] = {0, 0.55, 0.65, 0.75, 1.0, 1.3, 1.65, 2.0, 2.5, 3.0, 4.0};
-constexpr int kStrokedFonts = 10;
+static_assert(static_cast<uint16_t>(Direction::kVertical) == VertDir);
+static_assert(static_cast<uint16_t>(HorizontalJustify::kCentre) == CenterText &&
+              static_cast<uint16_t>(HorizontalJustify::kRight) == RightText);
+static_assert(static_cast<uint16_t>(VerticalJustify::kBottom) == BottomText &&
+              static_cast<uint16_t>(VerticalJustify::kTop) == TopText);
 
-// The character size is the one value text is sized by; a stroked font's scale follows from it.
-double StrokedScale(const TextSettings& text) {
-  return kStrokedScale[text.size];
+// A length as the API's 16-bit values can hold it: at most 32767.
+int16_t Saturated(long long length) {
+  return static_cast<int16_t>(std::clamp<long long>(length, INT16_MIN, INT16_MAX));
 }
 
-TextPlacement PlacementNow(const GraphState& s) {
-  return TextPlacement{s.position.x,      s.position.y,    s.text.direction,
-                       s.text.horizontal, s.text.vertical, s.Ink(s.colour)};
+// Writes `text` with its anchor at (x, y) in the settings in force.
+void Write(int x, int y, std::string_view text) {
+  const GraphState& s = State();
+  const TextSettings& t = s.text;
+  DrawScope scope;
+  Target target = DrawingTarget();
+  t.face->Draw(target, text, t.size,
+               {x, y, t.direction, t.horizontal, t.vertical, s.Ink(s.colour)});
 }
 
 }  // namespace
@@ -32,56 +42,80 @@ using graph::State;
 
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
   auto& s = State();
-  if (font > graph::kStrokedFonts) return graph::Fail(GrInvalidFontNum);
-  s.text.direction = direction == VertDir ? VertDir : HorizDir;
-  s.text.size = std::clamp<int>(size, 1, 10);  // 0 counts as 1, anything above 10 as 10
-  s.text.font = font;
-  s.stroked = nullptr;
+  if (font > s.fonts.Last()) return graph::Fail(GrInvalidFontNum);
+  s.text.direction =
+      direction == VertDir ? graph::Direction::kVertical : graph::Direction::kHorizontal;
+  s.text.size = graph::CharSize::Standard(size);
+  s.text.font = DefaultFont;
+  s.text.face = &graph::BuiltinFont();
   if (font == DefaultFont) return;
 
   int16_t error = GrOk;
+  const graph::StrokedFont* stroked = nullptr;
   if (const int16_t failed =
-          graph::Guarded(GrNoFontMem, [&] { s.stroked = s.fonts.Get(font, s.font_path, error); }))
+          graph::Guarded(GrNoFontMem, [&] { stroked = s.fonts.Get(font, s.font_path, error); }))
     error = failed;
-  if (s.stroked == nullptr) {
-    s.text.font = DefaultFont;  // the requested direction and size stay
-    graph::Fail(error);
+  if (stroked != nullptr) {
+    s.text.font = font;
+    s.text.face = stroked;
+  } else {
+    graph::Fail(error);  // the built-in font, in the direction and size just asked for
   }
 }
 
 void SetTextJustify(uint16_t horizontal, uint16_t vertical) {
   if (horizontal > RightText || vertical > TopText) return graph::Fail(GrError);
-  State().text.horizontal = horizontal;
-  State().text.vertical = vertical;
+  State().text.horizontal = static_cast<graph::HorizontalJustify>(horizontal);
+  State().text.vertical = static_cast<graph::VerticalJustify>(vertical);
+}
+
+void SetUserCharSize(uint16_t multx, uint16_t divx, uint16_t multy, uint16_t divy) {
+  if (divx == 0 || divy == 0) return graph::Fail(GrError);
+  State().text.size = graph::CharSize::User({multx, divx}, {multy, divy});
+}
+
+int16_t InstallUserFont(std::string_view file_name) {
+  const int font = State().fonts.Install(file_name);
+  if (font == 0) {
+    graph::Fail(GrError);
+    return GrError;
+  }
+  return static_cast<int16_t>(font);
 }
 
 void OutText(std::string_view text) {
   auto& s = State();
   if (!s.open) return;
-  {
-    graph::DrawScope scope;
-    graph::Target target = graph::DrawingTarget();
-    const graph::TextPlacement at = graph::PlacementNow(s);
-    if (s.stroked != nullptr)
-      graph::DrawStrokedText(target, *s.stroked, graph::StrokedScale(s.text), text, at);
-    else
-      graph::DrawBitmapText(target, text, s.text.size, at);
-  }
-  // Widths stop at 32767 and so does the position: it never wraps past the edge of int16.
-  if (s.text.direction == HorizDir && s.text.horizontal == LeftText)
-    s.position.x = std::min(s.position.x + TextWidth(text), INT16_MAX);
+  graph::Write(s.position.x, s.position.y, text);
+  if (s.text.direction == graph::Direction::kHorizontal &&
+      s.text.horizontal == graph::HorizontalJustify::kLeft)
+    s.position.x = graph::Saturated(s.position.x + TextWidth(text));
+}
+
+void OutTextXY(int16_t x, int16_t y, std::string_view text) {
+  if (!State().open) return;
+  graph::Write(x, y, text);
 }
 
 int16_t TextWidth(std::string_view text) {
   const auto& s = State();
-  const int w = s.stroked ? graph::StrokedTextWidth(*s.stroked, graph::StrokedScale(s.text), text)
-                          : graph::BitmapTextWidth(text, s.text.size);
-  return static_cast<int16_t>(std::min(w, INT16_MAX));  // a longer text is as wide as can be said
+  if (!s.open) return 0;
+  return graph::Saturated(s.text.face->Width(text, s.text.size));
 }
 
 int16_t TextHeight(std::string_view) {
   const auto& s = State();
-  const int h = s.stroked ? graph::StrokedTextHeight(*s.stroked, graph::StrokedScale(s.text))
-                          : graph::kBuiltinCell * s.text.size;
-  return static_cast<int16_t>(h);
+  if (!s.open) return 0;
+  return graph::Saturated(s.text.face->Height(s.text.size));
+}
+
+void GetTextSettings(TextSettingsType& settings) {
+  const auto& s = State();
+  if (!s.open) {
+    settings = {};
+    return;
+  }
+  const graph::TextSettings& t = s.text;
+  settings = {t.font, static_cast<uint16_t>(t.direction), t.size.size,
+              static_cast<uint16_t>(t.horizontal), static_cast<uint16_t>(t.vertical)};
 }

@@ -49,38 +49,45 @@ void PaintCell(Surface& s, const GlyphRows& g, int x, int y, uint8_t colour) {
   }
 }
 
-// The text's length along its run, in pixels, for any length of text.
-long long Length(std::string_view text, int size) {
-  return static_cast<long long>(kBuiltinCell) * size * static_cast<long long>(text.size());
+// The magnification: each glyph pixel a size x size block.
+int Magnification(const CharSize& size) {
+  return size.size == 0 ? 1 : size.size;
 }
 
-}  // namespace
+class Builtin final : public Font {
+ public:
+  long long Width(std::string_view text, const CharSize& size) const override {
+    return static_cast<long long>(kBuiltinCell) * Magnification(size) *
+           static_cast<long long>(text.size());
+  }
+  long long Height(const CharSize& size) const override {
+    return kBuiltinCell * Magnification(size);
+  }
+  void Draw(Target& target, std::string_view text, const CharSize& size,
+            const TextPlacement& at) const override;
+};
 
-int BitmapTextWidth(std::string_view text, int size) {
-  return static_cast<int>(std::min<long long>(Length(text, size), INT_MAX));
-}
-
-void DrawBitmapText(Target& t, std::string_view text, int size, const TextPlacement& at) {
+void Builtin::Draw(Target& t, std::string_view text, const CharSize& char_size,
+                   const TextPlacement& at) const {
+  const int size = Magnification(char_size);
   const int cell = kBuiltinCell * size;
-  const long long length = Length(text, size);
-  // A text is drawn only when its start point lies inside the clip; it is
-  // then cut at the clip's edges. Justification codes run 0, 1, 2, so a
-  // share of c/2 of the length or cell moves the text by none, half or all of it.
+  const long long length = Width(text, char_size);
   const Rect& clip = t.Clip();
-  auto inside = [&clip](long long x, long long y) {
-    return x >= clip.left && y >= clip.top && x <= clip.right && y <= clip.bottom;
-  };
-  if (at.direction == 0) {
+  // A text is drawn only when its start point lies inside the clip; it is
+  // then cut at the clip's edges. A justification moves the text back by
+  // none, half or all of its length or cell.
+  const int h = Halves(at.horizontal), v = Halves(at.vertical);
+  if (at.direction == Direction::kHorizontal) {
     // Top-left of the first cell.
-    const long long left_edge = t.X(0) + at.x - length * at.horizontal / 2;
-    const int top = t.Y(at.y - cell * (2 - at.vertical) / 2);
-    if (!inside(left_edge, top)) return;
-    const int left = static_cast<int>(left_edge);
-    // Cells past the clip's right edge show nothing.
-    const size_t shown = std::min<size_t>(text.size(), (clip.right + 1 - left + cell - 1) / cell);
-    for (size_t i = 0; i < shown; ++i) {
-      const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
+    const long long start = t.X(at.x) - length * h / 2;
+    const int top = t.Y(at.y - cell * (2 - v) / 2);
+    if (start < clip.left || start > clip.right) return;
+    const int left = static_cast<int>(start);
+    if (!t.Visible(left, top)) return;
+    for (size_t i = 0; i < text.size(); ++i) {
       const int cx = left + static_cast<int>(i) * cell;
+      if (cx > clip.right) break;  // this cell and all after it lie past the clip
+      const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
       if (size == 1 && t.Visible(cx, top) && t.Visible(cx + 7, top + 7)) {
         PaintCell(t.Page(), g, cx, top, at.colour);
         continue;
@@ -93,15 +100,15 @@ void DrawBitmapText(Target& t, std::string_view text, int size, const TextPlacem
   } else {
     // Turned a quarter counter-clockwise, reading upward: the glyph's top
     // row becomes the left column and its left column the bottom row.
-    const int left = t.X(at.x - cell * (2 - at.horizontal) / 2);
-    const long long bottom_edge = t.Y(0) + at.y + length * at.vertical / 2;
-    if (!inside(left, bottom_edge)) return;
-    const int bottom = static_cast<int>(bottom_edge);
-    // Cells past the clip's top edge show nothing.
-    const size_t shown = std::min<size_t>(text.size(), (bottom - clip.top) / cell + 1);
-    for (size_t i = 0; i < shown; ++i) {
-      const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
+    const int left = t.X(at.x - cell * (2 - h) / 2);
+    const long long start = t.Y(at.y) + length * v / 2;
+    if (start < clip.top || start > clip.bottom) return;
+    const int bottom = static_cast<int>(start);
+    if (!t.Visible(left, bottom)) return;
+    for (size_t i = 0; i < text.size(); ++i) {
       const int cell_bottom = bottom - static_cast<int>(i) * cell;
+      if (cell_bottom < clip.top) break;  // this cell and all after it lie above the clip
+      const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
       for (int r = 0; r < 8; ++r)
         ForEachRun(g[r], [&](int c, int run) {
           // Glyph columns c .. c + run - 1 become rows counted up from the cell's bottom.
@@ -109,6 +116,13 @@ void DrawBitmapText(Target& t, std::string_view text, int size, const TextPlacem
         });
     }
   }
+}
+
+}  // namespace
+
+const Font& BuiltinFont() {
+  static const Builtin font;
+  return font;
 }
 
 }  // namespace graph

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "font_names.h"
 #include "graph/graph.h"
 #include "regular_file.h"
 #include "stroked_font.h"
@@ -11,46 +12,58 @@ namespace graph {
 
 namespace {
 
-constexpr std::string_view kNames[FontFiles::kFonts] = {"TRIP", "LITT", "SANS", "GOTH", "SCRI",
-                                                        "SIMP", "TSCR", "LCOM", "EURO", "BOLD"};
-
 // No offset or count in a font file can reach past this many bytes (three
 // 16-bit offsets and one glyph's longest command list), so reading stops
 // here: a huge file costs no more than a valid one.
 constexpr size_t kLongestUsefulFile = 3 * 0xFFFF + 2 * kMaxGlyphCommands + 64;
 
+// Reads the first kLongestUsefulFile bytes of the font file `name` into
+// `bytes`. Returns GrOk, or GrFontNotFound when there is no regular file
+// there or it cannot be opened or read. Only a regular file is a font file: a
+// folder, a device or a pipe counts as one that cannot be opened.
+int16_t ReadFontFile(const std::string& name, std::vector<uint8_t>& bytes) {
+  return ReadRegularFile(name, kLongestUsefulFile, bytes) ? GrOk : GrFontNotFound;
+}
+
 }  // namespace
 
-std::string_view FontFiles::FileName(int font) {
-  return font >= 1 && font <= kFonts ? kNames[font - 1] : std::string_view();
+FontFiles::FontFiles() {
+  for (std::string_view name : kBuiltinFontNames)
+    entries_.push_back({std::string(name) + ".CHR", nullptr});
+}
+
+int FontFiles::Install(std::string_view file_name) {
+  if (file_name.empty() || file_name.find('\0') != std::string_view::npos) return 0;
+  for (int font = kBuiltin + 1; font <= Last(); ++font)
+    if (entries_[font - 1].file == file_name) return font;
+  if (Last() == kBuiltin + kMostUser) return 0;
+  entries_.push_back({std::string(file_name), nullptr});
+  return Last();
 }
 
 const StrokedFont* FontFiles::Get(int font, std::string_view prefix, int16_t& error) {
-  if (font < 1 || font > kFonts) {
+  if (font < 1 || font > Last()) {
     error = GrInvalidFontNum;
     return nullptr;
   }
-  auto& slot = loaded_[font - 1];
-  if (slot) return slot.get();
+  Entry& entry = entries_[font - 1];
+  if (entry.loaded) return entry.loaded.get();
 
   ++reads_;
-  // Only a regular file is a font file: a folder, a device or a pipe counts
-  // as one that cannot be opened.
   std::vector<uint8_t> bytes;
-  if (!ReadRegularFile(std::string(prefix) + std::string(kNames[font - 1]) + ".CHR",
-                       kLongestUsefulFile, bytes)) {
-    error = GrFontNotFound;
-    return nullptr;
-  }
-
+  error = ReadFontFile(font <= kBuiltin ? std::string(prefix) + entry.file : entry.file, bytes);
+  if (error != GrOk) return nullptr;
   ParsedFont parsed = ParseStrokedFont(bytes);
   if (!parsed.font) {
     error = GrInvalidFont;
     return nullptr;
   }
-  slot = std::move(parsed.font);
-  error = GrOk;
-  return slot.get();
+  entry.loaded = std::move(parsed.font);
+  return entry.loaded.get();
+}
+
+void FontFiles::ForgetBuiltins() {
+  for (int font = 1; font <= kBuiltin; ++font) entries_[font - 1].loaded.reset();
 }
 
 }  // namespace graph

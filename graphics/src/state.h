@@ -9,6 +9,7 @@
 #include "backend.h"
 #include "font_files.h"
 #include "surface.h"
+#include "text.h"
 
 namespace graph {
 
@@ -29,11 +30,12 @@ struct FillSettings {
 };
 
 struct TextSettings {
-  uint16_t font = 0;        // DefaultFont
-  uint16_t direction = 0;   // horizontal
-  int size = 1;             // 1-10: the built-in font's magnification, a stroked font's scale
-  uint16_t horizontal = 0;  // LeftText
-  uint16_t vertical = 2;    // TopText
+  uint16_t font = 0;                  // DefaultFont, or the number of the stroked font in use
+  const Font* face = &BuiltinFont();  // that font, measured and drawn through
+  Direction direction = Direction::kHorizontal;
+  CharSize size = CharSize::Standard(1);
+  HorizontalJustify horizontal = HorizontalJustify::kLeft;
+  VerticalJustify vertical = VerticalJustify::kTop;
 };
 
 // The viewport in page coordinates, corners included. Coordinates of drawing
@@ -60,9 +62,8 @@ struct GraphState {
   FillSettings fill;
   uint8_t user_fill[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   TextSettings text;
-  std::vector<Mode> memory_modes;        // the offscreen sizes asked for, by mode number
-  FontFiles fonts;                       // stroked fonts read so far; kept until the process ends
-  const StrokedFont* stroked = nullptr;  // the font in use when text.font is not 0
+  std::vector<Mode> memory_modes;  // the offscreen sizes asked for, by mode number
+  FontFiles fonts;  // the font files registered and read so far; kept until the process ends
 
   uint16_t MaxColour() const { return static_cast<uint16_t>(mode.colours - 1); }
   // A colour value reduced to what the surface can hold.

@@ -6,6 +6,8 @@
 // checks every count and offset against the bytes it was given before using
 // it, and that the capitals rise above the baseline and the descenders do not
 // hang above it. WriteStrokedFont produces that layout from a font object.
+// Measuring and drawing text in a stroked font (the Font interface) is in
+// stroked_text.cpp.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text.h"
 
 namespace graph {
 
@@ -42,7 +46,7 @@ struct FontMetrics {
   friend bool operator==(const FontMetrics&, const FontMetrics&) = default;
 };
 
-class StrokedFont {
+class StrokedFont final : public Font {
  public:
   // `glyphs[i]` is the glyph of character `first + i`; first + glyphs.size() <= 256.
   StrokedFont(std::string name, uint8_t first, std::vector<Glyph> glyphs, FontMetrics metrics);
@@ -59,6 +63,12 @@ class StrokedFont {
   const FontMetrics& Metrics() const { return metrics_; }
   // Top of the capitals to the bottom of the descenders: what text placement uses.
   int Height() const { return metrics_.top - metrics_.bottom; }
+
+  // Font: the glyphs scaled by size.across and size.up (stroked_text.cpp).
+  long long Width(std::string_view text, const CharSize& size) const override;
+  long long Height(const CharSize& size) const override;
+  void Draw(Target& target, std::string_view text, const CharSize& size,
+            const TextPlacement& at) const override;
 
   friend bool operator==(const StrokedFont&, const StrokedFont&) = default;
 

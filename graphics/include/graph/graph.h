@@ -101,6 +101,16 @@ enum TextJustification : uint16_t {
   TopText = 2
 };
 
+// SetUserCharSize's character size, as GetTextSettings reports it.
+constexpr uint16_t UserCharSize = 0;
+
+// What GetTextSettings reports: the font in use (DefaultFont when a stroked
+// font failed to load), the direction, the character size (UserCharSize
+// after SetUserCharSize) and the two justifications.
+struct TextSettingsType {
+  uint16_t font, direction, charsize, horiz, vert;
+};
+
 // How PutImage combines an image with the screen; CopyPut and XORPut are also
 // the write modes of lines, rectangles and polylines.
 enum PutOperations : uint16_t {
@@ -125,13 +135,26 @@ void SetColor(uint16_t colour);
 void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness);
 void SetFillStyle(uint16_t pattern, uint16_t colour);
 void SetFillPattern(const uint8_t (&rows)[8], uint16_t colour);  // selects UserFill
+// Fonts 0-10 and the installed ones; size 0 counts as 1 and above 10 as 10.
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
 void SetTextJustify(uint16_t horizontal, uint16_t vertical);
+// Character size UserCharSize: stroked fonts scaled by multx/divx across and
+// multy/divy up; the built-in font draws at size 1. A div of 0 is GrError.
+void SetUserCharSize(uint16_t multx, uint16_t divx, uint16_t multy, uint16_t divy);
+// Registers a stroked-font file for SetTextStyle and returns its font number
+// (11, 12, ...; the same name again gets its number again). The name is used
+// as given, not under the font path, and the file is read when the font is
+// first selected, with the failures SetTextStyle gives for fonts 1-10. A
+// name that cannot be a file's (empty, or holding a NUL) or a 21st user font
+// is GrError, and GrError is returned.
+int16_t InstallUserFont(std::string_view file_name);
 
 // Drawing. LineTo and Bar without open graphics end the process (see the top).
 void LineTo(int16_t x, int16_t y);
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void OutText(std::string_view text);
+void OutTextXY(int16_t x, int16_t y,
+               std::string_view text);  // OutText at (x, y); the position stays
 
 // Queries.
 int16_t GetX();
@@ -141,5 +164,6 @@ int16_t GetMaxY();
 uint16_t GetMaxColor();
 uint16_t GetColor();
 uint16_t GetPixel(int16_t x, int16_t y);
-int16_t TextWidth(std::string_view text);
+int16_t TextWidth(std::string_view text);  // at most 32767; 0 without graphics
 int16_t TextHeight(std::string_view text);
+void GetTextSettings(TextSettingsType& settings);
