@@ -2,8 +2,10 @@
 #include "font_files.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -40,9 +42,11 @@ struct Kind {
 const Kind kKinds[] = {
     {"missing", [](const fs::path&) {}, GrFontNotFound},
     {"a folder", [](const fs::path& p) { fs::create_directory(p); }, GrFontNotFound},
+#ifndef _WIN32
     {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, GrFontNotFound},
     {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
      GrFontNotFound},
+#endif
     {"empty", [](const fs::path& p) { WriteFile(p, {}); }, GrInvalidFont},
     {"too short for the tables", [](const fs::path& p) { WriteFile(p, Prefix(0x80 + 18)); },
      GrInvalidFont},
@@ -95,6 +99,7 @@ TEST_F(FontFilesTest, AFontPathThatIsNoFolderGivesNotFound) {
   }
 }
 
+#ifndef _WIN32  // folder permissions of this kind are POSIX's
 TEST_F(FontFilesTest, AFolderThatCannotBeReadGivesNotFound) {
   WriteFile(file(), TinyFontFile());
   fs::permissions(folder_.path(), fs::perms::none);
@@ -107,6 +112,7 @@ TEST_F(FontFilesTest, AFolderThatCannotBeReadGivesNotFound) {
   EXPECT_FALSE(loaded);
   EXPECT_EQ(error, GrFontNotFound);
 }
+#endif
 
 TEST_F(FontFilesTest, EveryPrefixOfAValidFileIsAnInvalidFont) {
   const auto whole = TinyFontFile();
@@ -183,6 +189,8 @@ TEST_F(FontFilesTest, AFailedFontIsReadAgainAndALoadedOneNever) {
   EXPECT_EQ(GraphResult(), GrOk);
   EXPECT_EQ(fonts.Reads(), before + 3);
 
+  // (Windows deletes no read-only file.)
+  fs::permissions(file(), fs::perms::owner_write, fs::perm_options::add);
   fs::remove(file());
   for (int i = 0; i < 3; ++i) {
     SetTextStyle(DefaultFont, HorizDir, 1);

@@ -5,9 +5,9 @@
 #include <graph/graph.h>
 #include <graph/offscreen.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace testing_support {
@@ -52,8 +52,10 @@ inline ::testing::AssertionResult Inside(const Box& painted, int x0, int y0, int
 class InEmptyFolder {
  public:
   InEmptyFolder() : old_(std::filesystem::current_path()) {
-    char tmpl[] = "/tmp/graph-test-XXXXXX";
-    dir_ = mkdtemp(tmpl);
+    std::random_device random;
+    do {
+      dir_ = std::filesystem::temp_directory_path() / ("graph-test-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(dir_));
     std::filesystem::current_path(dir_);
   }
   ~InEmptyFolder() {
