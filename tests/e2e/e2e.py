@@ -391,23 +391,25 @@ def expect_ended(program, status, stdout=b"", stderr=b""):
 
 
 def wait_for_sheet(screen, program, expected):
-    """The program's window, once it shows exactly the expected sheet."""
-    window = wait_until(lambda: screen.windows() or not program.running(), "the window to appear")
-    expect(program.running(), "the program ended before its window appeared")
-    expect(len(window) == 1, "%d windows titled %r" % (len(window), TITLE))
-    window = window[0]
-    last = [None]
+    """The program's window, once it shows exactly the expected sheet. The
+    window is looked for again each time: detection may show one of its own
+    for a moment to measure the desktop."""
+    last = [None, []]
 
     def shows_sheet():
-        last[0] = screen.screenshot(window)
+        expect(program.running(), "the program ended before its window showed the sheet")
+        last[1] = screen.windows()
+        last[0] = screen.screenshot(last[1][0]) if len(last[1]) == 1 else None
         return last[0] == expected
 
     try:
         wait_until(shows_sheet, "the window to show the sheet")
     except Failure:
+        if len(last[1]) > 1:
+            raise Failure("%d windows titled %r" % (len(last[1]), TITLE))
         detail = first_difference(last[0], expected) if last[0] else "no screenshot"
         raise Failure("the window never showed the sheet: %s" % detail)
-    return window
+    return last[1][0]
 
 
 # --- the cases ----------------------------------------------------------------------
@@ -583,6 +585,16 @@ def case_no_display(args, platform):
         expect_ended(program, 1, stderr=NO_GRAPHICS + platform.newline)
 
 
+def case_process_state(args, platform):
+    """After a window came and went, the program's own X error handler and standard
+    error are back as they were (the library sets them only for its own calls)."""
+    expect(args.process_state, "no --process-state program")
+    with desktop(platform) as (screen, env):
+        code, out, err = Program(platform.command(args.process_state), env,
+                                 stdin=subprocess.DEVNULL).finish()
+        expect(code == 0 and out.strip() == b"ok", "status %d: %r %r" % (code, out, err))
+
+
 CASES = {
     "window": case_window,
     "user-close": case_user_close,
@@ -592,6 +604,7 @@ CASES = {
     "closed-output": case_closed_output,
     "detect-only": case_detect_only,
     "no-display": case_no_display,
+    "process-state": case_process_state,
 }
 
 
@@ -601,6 +614,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--png-tool", required=True)
     parser.add_argument("--detect-only")
+    parser.add_argument("--process-state")
     parser.add_argument("--launcher", help="the Windows-side launcher (with --wine-prefix)")
     parser.add_argument("--wine-prefix", help="run the Windows program under Wine, here")
     args = parser.parse_args()

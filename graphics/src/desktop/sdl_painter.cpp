@@ -74,17 +74,13 @@ class SurfacePainter final : public Painter {
 #ifdef GRAPH_HAVE_X11
 
 // Display errors: Xlib's error handler is one for the whole process and gets
-// no context, so the library's connection is kept here while the window
-// system runs. Until the first window names it, SDL is still starting and
-// every report is dropped.
-std::atomic<Display*> library_display{nullptr};
+// no context, and SDL talks to the server over more than one connection of
+// its own, so while the window system runs every report is dropped. The
+// handler found before is kept here and put back when it stops.
 std::atomic<XErrorHandler> handler_before{nullptr};
 
-int DropLibraryDisplayErrors(Display* display, XErrorEvent* error) {
-  const Display* ours = library_display.load();
-  if (ours == nullptr || display == ours) return 0;
-  const XErrorHandler before = handler_before.load();
-  return before != nullptr ? before(display, error) : 0;
+int DropDisplayErrors(Display*, XErrorEvent*) {
+  return 0;
 }
 
 // Straight to the X server, a band of rows at a time, on SDL's own display
@@ -100,7 +96,6 @@ class X11Painter final : public Painter {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
     Display* display = info.info.x11.display;
-    library_display.store(display);
     const Window id = info.info.x11.window;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, id, &attributes)) return nullptr;
@@ -203,15 +198,13 @@ class X11Painter final : public Painter {
 
 DisplayErrorsIgnored::DisplayErrorsIgnored() {
 #ifdef GRAPH_HAVE_X11
-  library_display.store(nullptr);
-  handler_before.store(XSetErrorHandler(DropLibraryDisplayErrors));
+  handler_before.store(XSetErrorHandler(DropDisplayErrors));
 #endif
 }
 
 DisplayErrorsIgnored::~DisplayErrorsIgnored() {
 #ifdef GRAPH_HAVE_X11
   XSetErrorHandler(handler_before.exchange(nullptr));
-  library_display.store(nullptr);
 #endif
 }
 

@@ -20,11 +20,11 @@ class Painter {
   virtual void Clear() = 0;
 };
 
-// For as long as it lives: the display server's reports of failed requests
-// on the library's own connection do not end the process (a request can race
-// with the user closing the window it names, and a window that is gone needs
-// no further drawing). Reports about other connections of the process go to
-// the handler that was there before, which is put back at the end.
+// For as long as it lives (the SDL window system's life): the display
+// server's reports of failed requests do not end the process. A request can
+// race with the user closing the window it names, and a window that is gone
+// needs no further drawing. The handler that was there before is put back at
+// the end.
 class DisplayErrorsIgnored {
  public:
   DisplayErrorsIgnored();
