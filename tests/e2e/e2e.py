@@ -42,6 +42,7 @@ def runtime_error_report(newline):
     return re.compile(rb"Runtime error (\d+) at 0x[0-9A-F]{8}" + end + rb"(0x[0-9A-F]{8}" + end +
                       rb")+" + end)
 BOUND = 60.0  # seconds; generous for sanitizer builds, never reached when all is well
+NO_DISPLAY_BOUND = 20.0  # no display: the program gives up within seconds, not after a wait
 WINE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
                            "wine.sh")
 
@@ -379,8 +380,8 @@ def expect(condition, message):
         raise Failure(message)
 
 
-def expect_ended(program, status, stdout=b"", stderr=b""):
-    code, out, err = program.finish()
+def expect_ended(program, status, stdout=b"", stderr=b"", bound=BOUND):
+    code, out, err = program.finish(bound)
     expect(code == status, "exit status %d, expected %d (stderr: %r)" % (code, status, err))
     expect(err == stderr, "standard error %r, expected %r" % (err, stderr))
     if isinstance(stdout, bytes):
@@ -582,7 +583,7 @@ def case_no_display(args, platform):
     with platform.session(None) as env:
         env.pop("XDG_RUNTIME_DIR", None)
         program = Program(platform.command(args.program), env)
-        expect_ended(program, 1, stderr=NO_GRAPHICS + platform.newline)
+        expect_ended(program, 1, stderr=NO_GRAPHICS + platform.newline, bound=NO_DISPLAY_BOUND)
 
 
 def case_process_state(args, platform):
