@@ -10,6 +10,7 @@ packages=(
   hershey-fonts-data
   xvfb xauth x11-utils x11-apps xdotool python3
   clang libclang-rt-dev
+  g++-mingw-w64-x86-64-posix googletest wine wine64 openbox
 )
 
 missing=()

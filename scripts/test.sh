@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test.
-#   scripts/test.sh          release build, warnings as errors
+#   scripts/test.sh          release build, warnings as errors, then the Windows
+#                            build: its unit and end-to-end tests under Wine
 #   scripts/test.sh asan     AddressSanitizer + UndefinedBehaviorSanitizer
 #   scripts/test.sh tsan     ThreadSanitizer
+#   scripts/test.sh windows  the Windows build alone
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-ci}
 scripts/setup.sh
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j"$(nproc)"
-ctest --preset "$preset" -j"$(nproc)"
+
+run_preset() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j"$(nproc)"
+  ctest --preset "$1" -j"$(nproc)"
+}
+
+run_preset "$preset"
+if [[ "$preset" == ci ]]; then
+  run_preset windows
+fi

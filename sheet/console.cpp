@@ -13,6 +13,8 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -52,6 +54,14 @@ uint32_t ReportedAddress(void* address) {
 // The runtime's stop: the report names the failing call (where it returns to
 // in its caller) and then every frame that called that one.
 [[noreturn]] void RuntimeError(int number, void* call) {
+#ifndef _WIN32
+  // The report may go to a pipe nobody reads: then it is lost, and the exit
+  // status still says what happened. This thread does not take the signal.
+  sigset_t broken_pipe;
+  sigemptyset(&broken_pipe);
+  sigaddset(&broken_pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &broken_pipe, nullptr);
+#endif
   void* frames[kMaxFrames];
 #ifdef _WIN32
   const int count = CaptureStackBackTrace(0, kMaxFrames, frames, nullptr);
@@ -68,25 +78,59 @@ uint32_t ReportedAddress(void* address) {
   std::exit(number);  // the library closes its graphics on the way out
 }
 
+// Standard input is read a block at a time: a long line costs one system
+// call per block, not per byte. Bytes read past the line are given back
+// where the input can seek.
+constexpr int kBlock = 16384;
+
 #ifdef _WIN32
 
-// One byte of standard input: 1 read, 0 end of input, -1 failed (`code` set).
-int ReadByte(char& c, int& code) {
-  DWORD got = 0;
-  if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), &c, 1, &got, nullptr)) {
-    code = static_cast<int>(GetLastError());
-    return -1;
-  }
-  return got == 1 ? 1 : 0;
+HANDLE Input() {
+  return GetStdHandle(STD_INPUT_HANDLE);
 }
 
+// Up to `size` bytes of standard input: the count read, 0 at the end of
+// input, -1 when the read failed (`code` set to the system's error code).
+int ReadBlock(char* buffer, int size, int& code) {
+  const HANDLE input = Input();
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) {
+    code = ERROR_INVALID_HANDLE;
+    return -1;
+  }
+  DWORD got = 0;
+  if (ReadFile(input, buffer, static_cast<DWORD>(size), &got, nullptr))
+    return static_cast<int>(got);
+  const DWORD error = GetLastError();
+  if (error == ERROR_BROKEN_PIPE) return 0;  // how a pipe whose writer has closed ends
+  code = static_cast<int>(error);
+  return -1;
+}
+
+void GiveBack(int count) {
+  const HANDLE input = Input();
+  LARGE_INTEGER back;
+  back.QuadPart = -count;
+  if (count > 0 && GetFileType(input) == FILE_TYPE_DISK)
+    SetFilePointerEx(input, back, nullptr, FILE_CURRENT);
+}
+
+// After a carriage return that ended a block, a line feed that is already
+// there belongs to the same line end. Nothing more is waited for.
 void SkipLineFeedAfterReturn() {
-  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE input = Input();
   char c;
   DWORD available = 0, got = 0;
-  if (GetFileType(input) == FILE_TYPE_PIPE &&
-      PeekNamedPipe(input, &c, 1, &got, &available, nullptr) && got == 1 && c == '\n')
-    ReadFile(input, &c, 1, &got, nullptr);
+  switch (GetFileType(input)) {
+    case FILE_TYPE_PIPE:
+      if (PeekNamedPipe(input, &c, 1, &got, &available, nullptr) && got == 1 && c == '\n')
+        ReadFile(input, &c, 1, &got, nullptr);
+      break;
+    case FILE_TYPE_DISK:
+      if (ReadFile(input, &c, 1, &got, nullptr) && got == 1 && c != '\n') GiveBack(1);
+      break;
+    default:  // a console hands over the line end whole
+      break;
+  }
 }
 
 #else
@@ -111,9 +155,9 @@ int SystemCodeOf(int error) {
   return error;
 }
 
-int ReadByte(char& c, int& code) {
+int ReadBlock(char* buffer, int size, int& code) {
   for (;;) {
-    const ssize_t n = read(STDIN_FILENO, &c, 1);
+    const ssize_t n = read(STDIN_FILENO, buffer, static_cast<size_t>(size));
     if (n >= 0) return static_cast<int>(n);
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {  // a non-blocking input: wait for it
@@ -126,13 +170,17 @@ int ReadByte(char& c, int& code) {
   }
 }
 
-// After a carriage return, a line feed that is already there belongs to the
-// same line end. Nothing more is waited for.
+void GiveBack(int count) {
+  if (count > 0) lseek(STDIN_FILENO, -static_cast<off_t>(count), SEEK_CUR);  // fails on pipes
+}
+
+// After a carriage return that ended a block, a line feed that is already
+// there belongs to the same line end. Nothing more is waited for.
 void SkipLineFeedAfterReturn() {
   pollfd p{STDIN_FILENO, POLLIN, 0};
   char c;
   if (poll(&p, 1, 0) != 1 || !(p.revents & POLLIN) || read(STDIN_FILENO, &c, 1) != 1) return;
-  if (c != '\n') lseek(STDIN_FILENO, -1, SEEK_CUR);  // give it back where the input allows
+  if (c != '\n') GiveBack(1);
 }
 
 #endif
@@ -162,13 +210,18 @@ Console::Console() {
 
 SHEET_NOINLINE void Console::ReadLine() {
   void* const call = SHEET_CALLER();
-  char c;
+  char block[kBlock];
   int code = 0;
   for (;;) {
-    const int got = input_closed_ ? (code = 6, -1) : ReadByte(c, code);
+    const int got = input_closed_ ? (code = 6, -1) : ReadBlock(block, kBlock, code);
     if (got < 0) RuntimeError(RuntimeErrorNumber(code), call);
-    if (got == 0 || c == '\n') return;
-    if (c == '\r') return SkipLineFeedAfterReturn();
+    if (got == 0) return;
+    for (int i = 0; i < got; ++i) {
+      if (block[i] == '\n') return GiveBack(got - i - 1);
+      if (block[i] != '\r') continue;
+      if (i + 1 == got) return SkipLineFeedAfterReturn();
+      return GiveBack(got - i - (block[i + 1] == '\n' ? 2 : 1));
+    }
   }
 }
 

@@ -14,8 +14,10 @@ class Console {
 
   // Reads one line and discards it: everything up to and including a line
   // feed, or a carriage return with an optional line feed after it. Returns
-  // at end of input too. A failed read does not return: it writes the runtime
-  // error report to standard output and ends the process with the error number.
+  // at end of input too. Input is read in blocks; where it can seek, it is
+  // left just after the line. A failed read does not return: it writes the
+  // runtime error report to standard output (lost, if nobody reads that) and
+  // ends the process with the error number.
   void ReadLine();
 
  private:

@@ -2,8 +2,10 @@
 #include "font_files.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -46,9 +48,11 @@ struct Kind {
 const Kind kKinds[] = {
     {"missing", [](const fs::path&) {}, GrFontNotFound},
     {"a folder", [](const fs::path& p) { fs::create_directory(p); }, GrFontNotFound},
+#ifndef _WIN32
     {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, GrFontNotFound},
     {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
      GrFontNotFound},
+#endif
     {"empty", [](const fs::path& p) { WriteFile(p, {}); }, GrInvalidFont},
     {"too short for the tables", [](const fs::path& p) { WriteFile(p, Prefix(0x80 + 18)); },
      GrInvalidFont},
@@ -101,6 +105,7 @@ TEST_F(FontFilesTest, AFontPathThatIsNoFolderGivesNotFound) {
   }
 }
 
+#ifndef _WIN32  // folder permissions of this kind are POSIX's
 TEST_F(FontFilesTest, AFolderThatCannotBeReadGivesNotFound) {
   WriteFile(file(), TinyFontFile());
   fs::permissions(folder_.path(), fs::perms::none);
@@ -113,6 +118,7 @@ TEST_F(FontFilesTest, AFolderThatCannotBeReadGivesNotFound) {
   EXPECT_FALSE(loaded);
   EXPECT_EQ(error, GrFontNotFound);
 }
+#endif
 
 // Loads the font again and again while another thread keeps swapping a pipe
 // and a valid file in at its name. Each load must end, with the font or with
@@ -230,6 +236,8 @@ TEST_F(FontFilesTest, AFailedFontIsReadAgainAndALoadedOneNever) {
   EXPECT_EQ(GraphResult(), GrOk);
   EXPECT_EQ(fonts.Reads(), before + 3);
 
+  // (Windows deletes no read-only file.)
+  fs::permissions(file(), fs::perms::owner_write, fs::perm_options::add);
   fs::remove(file());
   for (int i = 0; i < 3; ++i) {
     SetTextStyle(DefaultFont, HorizDir, 1);

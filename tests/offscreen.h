@@ -5,9 +5,9 @@
 #include <graph/graph.h>
 #include <graph/offscreen.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,8 +59,10 @@ inline std::vector<uint8_t> Snapshot() {
 class InEmptyFolder {
  public:
   InEmptyFolder() : old_(std::filesystem::current_path()) {
-    char tmpl[] = "/tmp/graph-test-XXXXXX";
-    dir_ = mkdtemp(tmpl);
+    std::random_device random;
+    do {
+      dir_ = std::filesystem::temp_directory_path() / ("graph-test-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(dir_));
     std::filesystem::current_path(dir_);
   }
   ~InEmptyFolder() {

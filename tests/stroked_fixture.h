@@ -1,8 +1,7 @@
 // A tiny stroked font whose pixels are easy to reason about, and file helpers.
 #pragma once
 
-#include <unistd.h>
-
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,7 +41,11 @@ inline std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
 
 // The folder of the running test program: the build puts our fonts there.
 inline std::filesystem::path ProgramFolder() {
+#ifdef _WIN32
+  return std::filesystem::path(_pgmptr).parent_path();  // the program's full path
+#else
   return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+#endif
 }
 
 }  // namespace testing_support

@@ -9,12 +9,20 @@ what SDL2 costs before any window: loaded only, and video started and stopped.
 Then measures the program's CPU use while it waits for Enter.
 
     bench/whole_run/run.py [BUILD_DIR] [--runs N] [--wait SECONDS]
+    bench/whole_run/run.py build/windows --wine [--runs N] [--wait SECONDS]
 
 BUILD_DIR defaults to build/release; it must hold bin/testsheet and the floors
 (built with the benchmarks). Prints medians and the ratios to the Xlib floor.
+
+With --wine, BUILD_DIR is the Windows build: testsheet.exe runs under Wine,
+with a window manager (Wine leaves maximizing to it), against the Win32 floor
+(a maximized window of the same size, one SetDIBitsToDevice of a black 8-bit
+surface, exit at the end of input), both in one warm Wine session. Then the
+CPU time of the program's own process while it waits, in clock ticks.
 """
 
 import argparse
+import contextlib
 import os
 import select
 import statistics
@@ -29,6 +37,11 @@ TITLE = "Graph window application"
 WALL_TARGET = 2.0
 MEMORY_TARGET = 1.5
 CPU_TARGET_PERCENT = 1.0
+# Under Wine: wall time as a ratio to the Win32 floor; ticks while waiting.
+WINE_WALL_TARGET = 1.3
+WINE_TICKS_TARGET = 0
+WINE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                           "wine.sh")
 
 
 def start_screen():
@@ -91,12 +104,121 @@ def waiting_cpu(program, env, cwd, seconds):
     return 100.0 * used / elapsed
 
 
+@contextlib.contextmanager
+def wine_desktop(prefix):
+    """Xvfb, openbox and a warm Wine session in `prefix`; yields the environment."""
+    server, env = start_screen()
+    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    manager = wine = None
+    try:
+        manager = subprocess.Popen(["openbox", "--sm-disable"], env=env, **quiet)
+        deadline = time.monotonic() + 30
+        while b"window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                 env=env, capture_output=True).stdout:
+            if time.monotonic() > deadline:
+                sys.exit("the window manager did not start")
+            time.sleep(0.02)
+        subprocess.run([WINE_SCRIPT, "prefix", prefix], env=env, check=True, **quiet)
+        wine = subprocess.Popen([WINE_SCRIPT, "server", prefix], env=env, start_new_session=True,
+                                **quiet)
+        subprocess.run([WINE_SCRIPT, "run", prefix, "cmd", "/c", "exit"], env=env, check=True,
+                       timeout=120, **quiet)
+        yield env
+    finally:
+        if wine is not None:
+            subprocess.run([WINE_SCRIPT, "kill", prefix], env=env, **quiet)
+            wine.wait(timeout=60)
+        if manager is not None:
+            manager.kill()
+            manager.wait()
+        server.kill()
+        server.wait()
+
+
+def wine_run(command, env, cwd):
+    """Wall time (s) of one run under Wine with empty input."""
+    start = time.monotonic()
+    process = subprocess.Popen(command, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, _ = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    wall = time.monotonic() - start
+    if process.returncode != 0:
+        sys.exit("%s ended with status %d" % (" ".join(command), process.returncode))
+    return wall
+
+
+def ticks(pid):
+    """User and system clock ticks of one process so far."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rpartition(")")[2].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def wine_main(args):
+    bin_dir = os.path.abspath(os.path.join(args.build, "bin"))
+    prefix = os.path.abspath(os.path.join(args.build, "wine", "bench"))
+    programs = [("testsheet.exe", "testsheet.exe"), ("Win32 floor", "win32_floor.exe")]
+    for _, exe in programs:
+        if not os.path.exists(os.path.join(bin_dir, exe)):
+            sys.exit("missing %s: build %s first" % (exe, args.build))
+    walls = {name: [] for name, _ in programs}
+    with wine_desktop(prefix) as env:
+        commands = [(name, [WINE_SCRIPT, "run", prefix, os.path.join(bin_dir, exe)])
+                    for name, exe in programs]
+        for name, command in commands:  # once each, to warm the caches
+            wine_run(command, env, bin_dir)
+        for _ in range(args.runs):  # interleaved, so load changes hit all alike
+            for name, command in commands:
+                walls[name].append(wine_run(command, env, bin_dir))
+
+        # The program's own process while it shows the sheet and waits.
+        process = subprocess.Popen(commands[0][1], env=env, cwd=bin_dir, stdin=subprocess.PIPE,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 60
+        while not subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                  "^%s$" % TITLE], env=env, capture_output=True).stdout.strip():
+            if time.monotonic() > deadline or process.poll() is not None:
+                process.kill()
+                sys.exit("the program's window did not appear")
+            time.sleep(0.02)
+        time.sleep(1)  # let the drawing finish; only the waiting is measured
+        with open("/proc/%d/comm" % process.pid) as f:
+            process_name = f.read().strip()
+        before = ticks(process.pid)
+        time.sleep(args.wait)
+        waiting = ticks(process.pid) - before
+        process.stdin.write(b"\n")
+        process.stdin.close()
+        process.wait(timeout=60)
+
+    floor = statistics.median(walls["Win32 floor"])
+    print("Whole run under Wine with openbox, standard input empty, %dx%d screen, median of %d runs"
+          % (*SCREEN, args.runs))
+    print("%-16s %10s %8s" % ("", "wall ms", "x floor"))
+    for name, _ in programs:
+        wall = statistics.median(walls[name])
+        print("%-16s %10.1f %8.2f" % (name, wall * 1e3, wall / floor))
+    ratio = statistics.median(walls["testsheet.exe"]) / floor
+    print("CPU of the program's own process (%s) while waiting, over %.0f s: %d ticks"
+          % (process_name, args.wait, waiting))
+    print()
+    for what, value, target, unit in (("wall time", ratio, WINE_WALL_TARGET, "x"),
+                                      ("waiting CPU", waiting, WINE_TICKS_TARGET, " ticks")):
+        verdict = "met" if value <= target else "MISSED"
+        print("%-12s %6.2f%s  target %s%s  %s" % (what, value, unit, target, unit, verdict))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", nargs="?", default="build/release")
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--wait", type=float, default=10.0)
+    parser.add_argument("--wine", action="store_true",
+                        help="BUILD is the Windows build: run it under Wine against the Win32 floor")
     args = parser.parse_args()
+    if args.wine:
+        return wine_main(args)
     bin_dir = os.path.abspath(os.path.join(args.build, "bin"))
     size = [str(SCREEN[0]), str(SCREEN[1])]
     programs = [

@@ -6,12 +6,19 @@ and judges it by what a user sees: the window's pixels, the process's exit
 status and its output. Waits are on conditions (the window's appearance, the
 process's end), each with a bound; nothing sleeps for a guessed time.
 
-    e2e.py CASE --program TESTSHEET --png-tool TESTSHEET_PNG
+    e2e.py CASE --program TESTSHEET --png-tool TESTSHEET_PNG [--detect-only PROGRAM]
+    e2e.py CASE --program TESTSHEET.EXE --png-tool TESTSHEET_PNG --launcher LAUNCH.EXE
+           --wine-prefix PREFIX [--detect-only PROGRAM.EXE]
 
-Run it from the directory that holds the font files, as the program is.
+With --wine-prefix the program is a Windows build run under Wine: each case
+then also starts a window manager (Wine leaves maximizing to it) and a Wine
+session of its own in PREFIX, and standard handles that a Linux shell cannot
+make for a Windows program come from the launcher. Run it from the directory
+that holds the font files, as the program is.
 """
 
 import argparse
+import contextlib
 import ctypes
 import ctypes.util
 import os
@@ -26,9 +33,18 @@ import zlib
 TITLE = "Graph window application"
 SCREEN = (1600, 1000)
 SHEET = (1280, 559)  # the part of the window the sheet covers
-NO_GRAPHICS = b"Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n"
-REPORT = re.compile(rb"Runtime error (\d+) at 0x[0-9A-F]{8}\n(0x[0-9A-F]{8}\n)+\n")
+NO_GRAPHICS = b"Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)"
+
+
+def runtime_error_report(newline):
+    """The runtime error report, with the platform's line end."""
+    end = re.escape(newline)
+    return re.compile(rb"Runtime error (\d+) at 0x[0-9A-F]{8}" + end + rb"(0x[0-9A-F]{8}" + end +
+                      rb")+" + end)
 BOUND = 60.0  # seconds; generous for sanitizer builds, never reached when all is well
+NO_DISPLAY_BOUND = 20.0  # no display: the program gives up within seconds, not after a wait
+WINE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                           "wine.sh")
 
 
 class Failure(Exception):
@@ -50,7 +66,12 @@ def wait_until(condition, what, bound=BOUND):
 
 
 class VirtualScreen:
-    """An X server of its own on a free display number."""
+    """An X server of its own on a free display number, with a window manager
+    when asked for one."""
+
+    def __init__(self, window_manager=False):
+        self.window_manager = window_manager
+        self.manager = None
 
     def __enter__(self):
         read_end, write_end = os.pipe()
@@ -70,18 +91,48 @@ class VirtualScreen:
             number += chunk
         os.close(read_end)
         self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
+        if self.window_manager:
+            self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL)
+            try:
+                wait_until(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK"),
+                           "the window manager to start")
+            except Failure:
+                self.__exit__()
+                raise
         return self
 
     def __exit__(self, *exc):
+        if self.manager is not None:
+            self.manager.kill()
+            self.manager.wait()
         self.server.kill()
         self.server.wait()
+
+    def property(self, window, name):
+        """The numbers of a CARDINAL/WINDOW property, or []."""
+        got = self.tool("xprop", *(["-root"] if window is None else ["-id", str(window)]), name)
+        value = got.stdout.decode().partition(")")[2]  # after "NAME(TYPE)"; none when not found
+        return [int(v, 0) for v in re.findall(r"0x[0-9a-fA-F]+|\d+", value)]
+
+    def root_property(self, name):
+        return self.property(None, name)
+
+    def geometry(self, window):
+        """The window's position on the screen and its size: (x, y, width, height)."""
+        info = self.tool("xwininfo", "-id", str(window)).stdout.decode()
+        field = lambda name: int(re.search(name + r":\s+(-?\d+)", info).group(1))
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+                field("Height"))
 
     def tool(self, *args):
         return subprocess.run(list(args), env=self.env, capture_output=True, check=False,
                               timeout=BOUND)
 
-    def windows(self):
-        found = self.tool("xdotool", "search", "--name", "^%s$" % re.escape(TITLE))
+    def windows(self, visible_only=False):
+        found = self.tool("xdotool", "search", *(["--onlyvisible"] if visible_only else []),
+                          "--name", "^%s$" % re.escape(TITLE))
         return [int(w) for w in found.stdout.split()]
 
     def screenshot(self, window):
@@ -161,6 +212,72 @@ def send_close_request(env, window):
     x11.XCloseDisplay(display)
 
 
+# --- how the program is run: natively or under Wine ----------------------------------
+
+
+class Native:
+    """The program run straight from Linux."""
+
+    window_manager = False
+    newline = b"\n"
+
+    def __init__(self, args):
+        self.args = args
+
+    @contextlib.contextmanager
+    def session(self, screen):
+        if screen is not None:
+            yield dict(screen.env)
+        else:
+            yield {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+
+    def command(self, program):
+        return [program]
+
+
+class Wine:
+    """A Windows build run under Wine, in a session of its own for each case.
+    A session started without a display cannot make windows later, and one
+    with a display belongs to that display: so one per case."""
+
+    window_manager = True  # Wine leaves maximizing to the window manager
+    newline = b"\r\n"  # standard output and error in text mode
+
+    def __init__(self, args):
+        self.args = args
+        self.prefix = os.path.abspath(args.wine_prefix)
+        made = subprocess.run([WINE_SCRIPT, "prefix", self.prefix], stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=300)
+        if made.returncode != 0:
+            raise Failure("cannot make the Wine prefix: %s" % made.stderr.decode().strip())
+
+    @contextlib.contextmanager
+    def session(self, screen):
+        env = dict(screen.env if screen else os.environ)
+        if screen is None:
+            for name in ("DISPLAY", "WAYLAND_DISPLAY"):
+                env.pop(name, None)
+        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                     stderr=subprocess.DEVNULL)
+        server = subprocess.Popen([WINE_SCRIPT, "server", self.prefix], env=env,
+                                  start_new_session=True, **quiet)
+        try:
+            # Wine's helper processes start with this program, away from our pipes.
+            subprocess.run([WINE_SCRIPT, "run", self.prefix, "cmd", "/c", "exit"], env=env,
+                           timeout=BOUND, check=True, **quiet)
+            yield env
+        finally:
+            subprocess.run([WINE_SCRIPT, "kill", self.prefix], env=env, timeout=BOUND, **quiet)
+            try:
+                server.wait(timeout=BOUND)
+            except subprocess.TimeoutExpired:
+                server.kill()
+                server.wait()
+
+    def command(self, program):
+        return [WINE_SCRIPT, "run", self.prefix, program]
+
+
 # --- the expected picture -----------------------------------------------------------
 
 
@@ -230,9 +347,10 @@ def first_difference(rows, expected):
 
 
 class Program:
-    def __init__(self, path, env, stdin=subprocess.PIPE, close_stdin=False):
+    def __init__(self, command, env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                 close_stdin=False):
         self.process = subprocess.Popen(
-            [path], env=env, stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            command, env=env, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
             preexec_fn=(lambda: os.close(0)) if close_stdin else None)
 
     def running(self):
@@ -262,8 +380,8 @@ def expect(condition, message):
         raise Failure(message)
 
 
-def expect_ended(program, status, stdout=b"", stderr=b""):
-    code, out, err = program.finish()
+def expect_ended(program, status, stdout=b"", stderr=b"", bound=BOUND):
+    code, out, err = program.finish(bound)
     expect(code == status, "exit status %d, expected %d (stderr: %r)" % (code, status, err))
     expect(err == stderr, "standard error %r, expected %r" % (err, stderr))
     if isinstance(stdout, bytes):
@@ -274,65 +392,101 @@ def expect_ended(program, status, stdout=b"", stderr=b""):
 
 
 def wait_for_sheet(screen, program, expected):
-    """The program's window, once it shows exactly the expected sheet."""
-    window = wait_until(lambda: screen.windows() or not program.running(), "the window to appear")
-    expect(program.running(), "the program ended before its window appeared")
-    expect(len(window) == 1, "%d windows titled %r" % (len(window), TITLE))
-    window = window[0]
-    last = [None]
+    """The program's window, once it shows exactly the expected sheet. The
+    window is looked for again each time: detection may show one of its own
+    for a moment to measure the desktop."""
+    last = [None, []]
 
     def shows_sheet():
-        last[0] = screen.screenshot(window)
+        expect(program.running(), "the program ended before its window showed the sheet")
+        last[1] = screen.windows()
+        last[0] = screen.screenshot(last[1][0]) if len(last[1]) == 1 else None
         return last[0] == expected
 
     try:
         wait_until(shows_sheet, "the window to show the sheet")
     except Failure:
+        if len(last[1]) > 1:
+            raise Failure("%d windows titled %r" % (len(last[1]), TITLE))
         detail = first_difference(last[0], expected) if last[0] else "no screenshot"
         raise Failure("the window never showed the sheet: %s" % detail)
-    return window
+    return last[1][0]
 
 
 # --- the cases ----------------------------------------------------------------------
 
 
-def case_window(args):
-    """The sheet in the window, pixel for pixel; keys and clicks change nothing; it
-    survives being covered and uncovered; Enter ends the run with 0 and the window goes."""
+@contextlib.contextmanager
+def desktop(platform):
+    """A screen (with a window manager where the platform needs one) and the
+    environment to run the program in there."""
+    with VirtualScreen(platform.window_manager) as screen:
+        with platform.session(screen) as env:
+            yield screen, env
+
+
+def check_client_area(screen, window):
+    """Under a window manager: the maximized window's client area is the work
+    area less the title bar the manager puts above it."""
+    work = screen.root_property("_NET_WORKAREA")[:4]
+    frame = screen.property(window, "_NET_FRAME_EXTENTS")  # left, right, top, bottom
+    expect(len(work) == 4 and len(frame) == 4, "no work area or frame extents to compare")
+    want = (work[0] + frame[0], work[1] + frame[2], work[2] - frame[0] - frame[1],
+            work[3] - frame[2] - frame[3])
+    got = screen.geometry(window)
+    expect(got == want, "client area at %r, expected the work area less the title bar %r"
+           % (got, want))
+
+
+def uncover(screen, window, platform, expected):
+    """Hides the sheet and shows it again, so that the window must repaint it."""
+    if platform.window_manager:  # the manager would place a cover beside the window
+        screen.tool("xdotool", "windowminimize", "--sync", str(window))
+        screen.tool("xdotool", "windowactivate", "--sync", str(window))
+        return
+    cover = subprocess.Popen(["xlogo", "-geometry", "%dx%d+0+0" % SCREEN], env=screen.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_until(lambda: screen.screenshot(window) != expected, "the cover to hide the sheet")
+    finally:
+        cover.kill()
+        cover.wait()
+
+
+def case_window(args, platform):
+    """The sheet in the window, pixel for pixel (under a window manager, in the
+    client area of a maximized window); keys and clicks change nothing; it
+    survives being hidden and shown again; Enter ends the run with 0 and the
+    window goes."""
     expected = expected_sheet(args.png_tool)
-    with VirtualScreen() as screen:
-        program = Program(args.program, screen.env)
+    with desktop(platform) as (screen, env):
+        program = Program(platform.command(args.program), env)
         try:
             window = wait_for_sheet(screen, program, expected)
+            if platform.window_manager:
+                check_client_area(screen, window)
             screen.tool("xdotool", "windowfocus", "--sync", str(window))
             screen.tool("xdotool", "key", "--clearmodifiers", "Escape", "Return", "q", "space")
             screen.tool("xdotool", "mousemove", "--window", str(window), "200", "60",
                         "click", "1", "click", "3")
-            # Cover the window and take the cover away: the repaint that follows is
-            # queued behind the keys and clicks, so once the sheet is back the
-            # program has seen them all.
-            cover = subprocess.Popen(["xlogo", "-geometry", "%dx%d+0+0" % SCREEN], env=screen.env,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            try:
-                wait_until(lambda: screen.screenshot(window) != expected, "the cover to hide the sheet")
-            finally:
-                cover.kill()
-                cover.wait()
+            # The repaint that follows is queued behind the keys and clicks, so
+            # once the sheet is back the program has seen them all.
+            uncover(screen, window, platform, expected)
             wait_for_sheet(screen, program, expected)
             expect(program.running(), "keys or clicks in the window ended the program")
             program.type_line(b"\n")
             expect_ended(program, 0)
-            expect(screen.windows() == [], "the window is still there after the program ended")
+            wait_until(lambda: screen.windows() == [], "the window to go after the program ended")
         finally:
             program.kill()
 
 
-def case_user_close(args):
+def case_user_close(args, platform):
     """The user closes the window: it goes at once, the program keeps waiting, and a
     line (here a lone carriage return, with the input left open) then ends it with 0."""
     expected = expected_sheet(args.png_tool)
-    with VirtualScreen() as screen:
-        program = Program(args.program, screen.env)
+    with desktop(platform) as (screen, env):
+        program = Program(platform.command(args.program), env)
         try:
             window = wait_for_sheet(screen, program, expected)
             send_close_request(screen.env, window)
@@ -347,36 +501,111 @@ def case_user_close(args):
             program.kill()
 
 
-def case_empty_input(args):
+def case_empty_input(args, platform):
     """Standard input with nothing in it: the sheet is drawn and closed at once, status 0."""
-    with VirtualScreen() as screen:
-        expect_ended(Program(args.program, screen.env, stdin=subprocess.DEVNULL), 0)
-        expect(screen.windows() == [], "a window is left after the program ended")
+    with desktop(platform) as (screen, env):
+        expect_ended(Program(platform.command(args.program), env, stdin=subprocess.DEVNULL), 0)
+        wait_until(lambda: screen.windows() == [], "the window to go after the program ended")
 
 
-def case_closed_input(args):
-    """Standard input closed: the read fails with an invalid handle, so the run stops
+def case_writer_closed(args, platform):
+    """Standard input a pipe whose writer has closed without writing: the end of
+    input, status 0 (on Windows the read fails with a broken pipe, which is how
+    such a pipe ends there)."""
+    with desktop(platform) as (screen, env):
+        if args.launcher:
+            command = platform.command(args.launcher) + ["--input", "closed-pipe", args.program]
+            program = Program(command, env, stdin=subprocess.DEVNULL)
+        else:
+            read_end, write_end = os.pipe()
+            os.close(write_end)
+            try:
+                program = Program(platform.command(args.program), env, stdin=read_end)
+            finally:
+                os.close(read_end)
+        expect_ended(program, 0)
+
+
+def program_without_input(args, platform, env, stdout=subprocess.PIPE):
+    if args.launcher:  # under Wine a closed fd 0 would become Wine's own directory
+        command = platform.command(args.launcher) + ["--input", "none"]
+        if stdout is not subprocess.PIPE:
+            command += ["--output", "closed-pipe"]
+            stdout = subprocess.PIPE
+        return Program(command + [args.program], env, stdin=subprocess.DEVNULL, stdout=stdout)
+    return Program(platform.command(args.program), env, stdin=None, stdout=stdout,
+                   close_stdin=True)
+
+
+def case_closed_input(args, platform):
+    """No standard input: the read fails with an invalid handle, so the run stops
     with runtime error 6 and its report on standard output."""
-    with VirtualScreen() as screen:
-        out = expect_ended(Program(args.program, screen.env, stdin=None, close_stdin=True), 6,
-                           stdout=REPORT)
-        expect(REPORT.fullmatch(out).group(1) == b"6", "the report names another error: %r" % out)
+    with desktop(platform) as (screen, env):
+        report = runtime_error_report(platform.newline)
+        out = expect_ended(program_without_input(args, platform, env), 6, stdout=report)
+        expect(report.fullmatch(out).group(1) == b"6", "the report names another error: %r" % out)
 
 
-def case_no_display(args):
+def case_closed_output(args, platform):
+    """No standard input, and standard output a pipe that nobody reads: the
+    report is lost, but the run still ends with the runtime error's number,
+    not killed by the broken pipe."""
+    with desktop(platform) as (screen, env):
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            program = program_without_input(args, platform, env, stdout=write_end)
+        finally:
+            os.close(write_end)
+        code, out, err = program.finish()
+        expect(code == 6, "exit status %d, expected 6 (stderr: %r)" % (code, err))
+
+
+def case_detect_only(args, platform):
+    """DetectGraph alone finds the desktop and leaves no window on the screen."""
+    expect(args.detect_only, "no --detect-only program")
+    with desktop(platform) as (screen, env):
+        program = Program(platform.command(args.detect_only), env)
+        try:
+            line = program.process.stdout.readline()
+            expect(line.split()[:1] == [b"1"], "DetectGraph did not find the desktop: %r" % line)
+            expect(screen.windows(visible_only=True) == [], "a window is on the screen after "
+                   "DetectGraph")
+            program.type_line(b"\n")
+            expect_ended(program, 0)
+        finally:
+            program.kill()
+
+
+def case_no_display(args, platform):
     """No display anywhere: the one line of the library on standard error, status 1,
-    and nothing from the display libraries."""
-    env = {k: v for k, v in os.environ.items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")}
-    expect_ended(Program(args.program, env), 1, stderr=NO_GRAPHICS)
+    and nothing from the display libraries, within seconds."""
+    with platform.session(None) as env:
+        env.pop("XDG_RUNTIME_DIR", None)
+        program = Program(platform.command(args.program), env)
+        expect_ended(program, 1, stderr=NO_GRAPHICS + platform.newline, bound=NO_DISPLAY_BOUND)
+
+
+def case_process_state(args, platform):
+    """After a window came and went, the program's own X error handler and standard
+    error are back as they were (the library sets them only for its own calls)."""
+    expect(args.process_state, "no --process-state program")
+    with desktop(platform) as (screen, env):
+        code, out, err = Program(platform.command(args.process_state), env,
+                                 stdin=subprocess.DEVNULL).finish()
+        expect(code == 0 and out.strip() == b"ok", "status %d: %r %r" % (code, out, err))
 
 
 CASES = {
     "window": case_window,
     "user-close": case_user_close,
     "empty-input": case_empty_input,
+    "writer-closed": case_writer_closed,
     "closed-input": case_closed_input,
+    "closed-output": case_closed_output,
+    "detect-only": case_detect_only,
     "no-display": case_no_display,
+    "process-state": case_process_state,
 }
 
 
@@ -385,9 +614,14 @@ def main():
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--program", required=True)
     parser.add_argument("--png-tool", required=True)
+    parser.add_argument("--detect-only")
+    parser.add_argument("--process-state")
+    parser.add_argument("--launcher", help="the Windows-side launcher (with --wine-prefix)")
+    parser.add_argument("--wine-prefix", help="run the Windows program under Wine, here")
     args = parser.parse_args()
     try:
-        CASES[args.case](args)
+        platform = Wine(args) if args.wine_prefix else Native(args)
+        CASES[args.case](args, platform)
     except Failure as failure:
         print("FAIL %s: %s" % (args.case, failure), file=sys.stderr)
         return 1

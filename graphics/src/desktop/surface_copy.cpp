@@ -9,26 +9,17 @@ namespace graph::desktop {
 SurfaceCopy::SurfaceCopy(int width, int height)
     : width_(width),
       height_(height),
-      pixels_(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(width) * height, 1))),
+      stride_((width + 3) & ~3),
+      pixels_(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(stride_) * height, 1))),
       written_(height, false),
-      black_(width, 0) {
-  if (pixels_ == nullptr) return;
-  surface_ =
-      SDL_CreateRGBSurfaceWithFormatFrom(pixels_, width, height, 8, width, SDL_PIXELFORMAT_INDEX8);
-  if (surface_ == nullptr) return;
-  SDL_Color colours[256];
-  const graph::Palette& palette = DefaultPalette();
-  for (size_t i = 0; i < palette.size(); ++i)
-    colours[i] = SDL_Color{palette[i].r, palette[i].g, palette[i].b, 255};
-  SDL_SetPaletteColors(surface_->format->palette, colours, 0, 256);
-}
+      black_(stride_, 0),
+      colours_(DefaultPalette()) {}
 
 SurfaceCopy::~SurfaceCopy() {
-  if (surface_ != nullptr) SDL_FreeSurface(surface_);  // leaves the pixels alone
   std::free(pixels_);
 }
 
-SDL_Rect SurfaceCopy::Update(const graph::Surface& from) {
+Rect SurfaceCopy::Update(const graph::Surface& from) {
   int left = width_, right = -1, top = -1, bottom = -1;
   for (int y = 0; y < height_; ++y) {
     const uint8_t* source = from.Row(y);
@@ -38,15 +29,15 @@ SDL_Rect SurfaceCopy::Update(const graph::Surface& from) {
     while (source[first] == now[first]) ++first;
     while (source[last] == now[last]) --last;
     written_[y] = true;  // an unwritten row is zeros in memory too
-    std::memcpy(pixels_ + static_cast<size_t>(y) * width_ + first, source + first,
+    std::memcpy(pixels_ + static_cast<size_t>(y) * stride_ + first, source + first,
                 last - first + 1);
     left = std::min(left, first);
     right = std::max(right, last);
     if (top < 0) top = y;
     bottom = y;
   }
-  if (top < 0) return SDL_Rect{0, 0, 0, 0};
-  return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+  if (top < 0) return Rect{};
+  return Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace graph::desktop

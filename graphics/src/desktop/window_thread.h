@@ -1,7 +1,7 @@
 // The desktop window's thread. It is the only thread of the process that calls
-// SDL: it starts the video subsystem, measures the desktop, owns the window
-// and its event loop, and repaints the window from a copy of the library's
-// surface. The main thread talks to it only through this class.
+// the window system (window_system.h): it starts it, measures the desktop,
+// owns the window and its events, and repaints the window from a copy of the
+// library's surface. The drawing thread talks to it only through this class.
 #pragma once
 
 #include <atomic>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "desktop/window_system.h"
 #include "surface.h"
 
 namespace graph::desktop {
@@ -40,24 +41,26 @@ class WindowThread {
   // exists. False when it cannot be created; the thread has then ended.
   bool Open(int mode, Surface& surface);
 
-  // The library's surface lock. Unlock marks the surface changed.
+  // The library's surface lock. Unlock marks the surface changed and, the
+  // first time since the window thread last looked, wakes that thread.
   void Lock() { surface_lock_.lock(); }
   void Unlock() {
-    changed_.store(true, std::memory_order_release);
+    const bool seen = !changed_.exchange(true, std::memory_order_acq_rel);
     surface_lock_.unlock();
+    if (seen) system_->Wake();
   }
 
-  // Destroys the window if there still is one, shuts the video subsystem
-  // down and returns once the thread has ended. Safe to call more than once.
+  // Destroys the window if there still is one, stops the window system and
+  // returns once the thread has ended. Safe to call more than once.
   void End();
 
  private:
   WindowThread() = default;
   void Run();
 
-  // What the main thread asks for, and what the window thread answers.
+  // What the drawing thread asks for, and where the window thread is.
   enum class Request { kNone, kOpen, kEnd };
-  enum class Phase { kStarting, kReady, kOpening, kWindow, kEnded };
+  enum class Phase { kStarting, kReady, kOpening, kWindow, kClosed, kEnded };
 
   std::thread thread_;
   std::mutex control_;
@@ -71,9 +74,12 @@ class WindowThread {
   std::mutex surface_lock_;
   std::atomic<bool> changed_ = false;
 
-  std::vector<Mode> modes_;  // written by the window thread before it leaves kStarting
+  // Written by the window thread before it leaves kStarting; the window
+  // system lives until the thread ends, so Wake() always has one to call.
+  std::unique_ptr<WindowSystem> system_;
+  std::vector<Mode> modes_;
 
-  // Main thread only.
+  // Drawing thread only.
   bool running_ = false;
   bool opened_ = false;
 };

@@ -1,6 +1,7 @@
-#include "desktop/painter.h"
+#include "desktop/sdl_painter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -20,18 +21,21 @@ namespace {
 class SurfacePainter final : public Painter {
  public:
   explicit SurfacePainter(SDL_Window* window) : window_(window) {}
+  ~SurfacePainter() override {
+    if (source_ != nullptr) SDL_FreeSurface(source_);  // leaves the copy's pixels alone
+  }
 
-  void Paint(const SurfaceCopy& copy, const SDL_Rect& area) override {
+  void Paint(const SurfaceCopy& copy, const Rect& area) override {
     SDL_Surface* target = SDL_GetWindowSurface(window_);  // a new one after a resize
-    if (target == nullptr) return;
+    if (target == nullptr || !Wrap(copy)) return;
     const bool whole = area.w == copy.Width() && area.h == copy.Height();
     if (whole && (target->w > copy.Width() || target->h > copy.Height())) Black(target);
-    SDL_Rect from = area, to = area;
-    SDL_BlitSurface(copy.AsSdlSurface(), &from, target, &to);
+    SDL_Rect from{area.x, area.y, area.w, area.h}, to = from;
+    SDL_BlitSurface(source_, &from, target, &to);
     if (whole)
       SDL_UpdateWindowSurface(window_);
     else
-      SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+      SDL_UpdateWindowSurfaceRects(window_, &from, 1);
   }
 
   void Clear() override {
@@ -43,10 +47,41 @@ class SurfacePainter final : public Painter {
 
  private:
   static void Black(SDL_Surface* s) { SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0)); }
+
+  // The copy as an SDL surface over its own pixels, in its palette.
+  bool Wrap(const SurfaceCopy& copy) {
+    if (wrapped_ == &copy) return source_ != nullptr;
+    if (source_ != nullptr) SDL_FreeSurface(source_);
+    wrapped_ = &copy;
+    source_ =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(copy.Pixels()), copy.Width(),
+                                           copy.Height(), 8, copy.Stride(), SDL_PIXELFORMAT_INDEX8);
+    if (source_ == nullptr) return false;
+    SDL_Color colours[256];
+    for (size_t i = 0; i < copy.Colours().size(); ++i) {
+      const Rgb& c = copy.Colours()[i];
+      colours[i] = SDL_Color{c.r, c.g, c.b, 255};
+    }
+    SDL_SetPaletteColors(source_->format->palette, colours, 0, 256);
+    return true;
+  }
+
   SDL_Window* window_;
+  const SurfaceCopy* wrapped_ = nullptr;
+  SDL_Surface* source_ = nullptr;
 };
 
 #ifdef GRAPH_HAVE_X11
+
+// Display errors: Xlib's error handler is one for the whole process and gets
+// no context, and SDL talks to the server over more than one connection of
+// its own, so while the window system runs every report is dropped. The
+// handler found before is kept here and put back when it stops.
+std::atomic<XErrorHandler> handler_before{nullptr};
+
+int DropDisplayErrors(Display*, XErrorEvent*) {
+  return 0;
+}
 
 // Straight to the X server, a band of rows at a time, on SDL's own display
 // connection (this thread is the only one that uses it). The window's
@@ -87,9 +122,9 @@ class X11Painter final : public Painter {
     if (gc_ != nullptr) XFreeGC(display_, gc_);
   }
 
-  void Paint(const SurfaceCopy& copy, const SDL_Rect& area) override {
+  void Paint(const SurfaceCopy& copy, const Rect& area) override {
     if ((band_ == nullptr || band_->width != copy.Width()) && !MakeBand(copy.Width())) return;
-    if (palette_ != &copy.Palette()) MapPalette(copy.Palette());
+    if (palette_ != &copy.Colours()) MapPalette(copy.Colours());
     for (int top = area.y; top < area.y + area.h; top += kBandRows) {
       const int rows = std::min(kBandRows, area.y + area.h - top);
       for (int y = 0; y < rows; ++y) {
@@ -139,10 +174,10 @@ class X11Painter final : public Painter {
     return pixel;
   }
 
-  void MapPalette(const SDL_Palette& palette) {
+  void MapPalette(const Palette& palette) {
     palette_ = &palette;
-    for (int i = 0; i < 256 && i < palette.ncolors; ++i)
-      pixels_[i] = Pixel(palette.colors[i].r, palette.colors[i].g, palette.colors[i].b);
+    for (size_t i = 0; i < palette.size(); ++i)
+      pixels_[i] = Pixel(palette[i].r, palette[i].g, palette[i].b);
   }
 
   Display* display_;
@@ -153,7 +188,7 @@ class X11Painter final : public Painter {
   XImage* band_ = nullptr;
   std::vector<uint32_t> band_rows_;
   unsigned long masks_[3] = {};
-  const SDL_Palette* palette_ = nullptr;
+  const Palette* palette_ = nullptr;
   uint32_t pixels_[256] = {};
 };
 
@@ -161,9 +196,15 @@ class X11Painter final : public Painter {
 
 }  // namespace
 
-void IgnoreFailedDisplayRequests() {
+DisplayErrorsIgnored::DisplayErrorsIgnored() {
 #ifdef GRAPH_HAVE_X11
-  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  handler_before.store(XSetErrorHandler(DropDisplayErrors));
+#endif
+}
+
+DisplayErrorsIgnored::~DisplayErrorsIgnored() {
+#ifdef GRAPH_HAVE_X11
+  XSetErrorHandler(handler_before.exchange(nullptr));
 #endif
 }
 

@@ -1,0 +1,251 @@
+// The Win32 window system: the desktop back end's window on Windows, made and
+// served by the window thread through the system's own window calls.
+//
+// windows.h stays in this file: GDI has functions of its own called
+// Rectangle, Ellipse, Arc, LineTo and GetPixel.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "desktop/window_system.h"
+
+namespace graph::desktop {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"GraphLibraryWindow";
+constexpr UINT kWakeMessage = WM_APP + 1;
+constexpr DWORD kMaximizedStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD kFixedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return {};
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+  return out;
+}
+
+// The system's words for an error code, without the line end it puts there.
+std::string Describe(DWORD code) {
+  char* text = nullptr;
+  const DWORD n = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string out = n > 0 ? std::string(text, n) : "error " + std::to_string(code);
+  if (text != nullptr) LocalFree(text);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' '))
+    out.pop_back();
+  return out;
+}
+
+// The module that holds this code: the window class belongs to it.
+HINSTANCE ThisModule() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(&ThisModule), &module);
+  return module;
+}
+
+// An 8-bit device-independent bitmap header with its 256-entry colour table.
+struct IndexedBitmapInfo {
+  BITMAPINFOHEADER header;
+  RGBQUAD colours[256];
+};
+
+class Win32WindowSystem final : public WindowSystem {
+ public:
+  static std::unique_ptr<WindowSystem> Start() {
+    std::unique_ptr<Win32WindowSystem> system(new Win32WindowSystem);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &Win32WindowSystem::Procedure;
+    wc.hInstance = system->module_;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = kClassName;
+    if (RegisterClassExW(&wc) == 0) return nullptr;
+    system->registered_ = true;
+    return system;
+  }
+
+  ~Win32WindowSystem() override {
+    Close();
+    if (registered_) UnregisterClassW(kClassName, module_);
+  }
+
+  // A maximized window, created and never shown: the system sizes it to the
+  // work area, so its client area is the measure. Kept hidden for Open.
+  // Where no window can be made there is no desktop.
+  bool MeasureMaximized(int& width, int& height) override {
+    if (!Create(kMaximizedStyle | WS_MAXIMIZE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                CW_USEDEFAULT))
+      return false;
+    RECT client{};
+    GetClientRect(window_, &client);
+    width = client.right;
+    height = client.bottom;
+    return true;
+  }
+
+  bool Open(const Mode& mode, const SurfaceCopy& copy, std::string& why) override {
+    if (!mode.maximized || window_ == nullptr) {
+      Close();
+      RECT work{};
+      SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+      RECT frame{0, 0, mode.width, mode.height};
+      const DWORD style = mode.maximized ? kMaximizedStyle | WS_MAXIMIZE : kFixedStyle;
+      AdjustWindowRectEx(&frame, style, FALSE, 0);
+      const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+      const int x = work.left + (work.right - work.left - w) / 2;
+      const int y = work.top + std::max(0L, (work.bottom - work.top - h) / 2);
+      if (!Create(style, x, y, w, h)) {
+        why = Describe(GetLastError());
+        return false;
+      }
+    }
+    copy_ = &copy;
+    SetColours(copy.Colours());
+    ShowWindow(window_, mode.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    UpdateWindow(window_);
+    return true;
+  }
+
+  void ReportNoWindow(const std::string& why) override {
+    const std::string text = "The drawing window could not be created: " + why;
+    const int answer = MessageBoxW(nullptr, Wide(text).c_str(), Wide(kWindowTitle).c_str(),
+                                   MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    if (answer == 0 || answer == -1) {  // no box could be shown
+      std::fprintf(stderr, "%s\n", text.c_str());
+      std::fflush(stderr);
+    }
+  }
+
+  void Paint(const Rect& area) override {
+    if (window_ == nullptr) return;
+    if (HDC dc = GetDC(window_)) {
+      Blit(dc, area);
+      ReleaseDC(window_, dc);
+    }
+  }
+
+  void Hide() override {
+    if (window_ != nullptr) ShowWindow(window_, SW_HIDE);
+  }
+  void Show() override {
+    if (window_ != nullptr) ShowWindow(window_, SW_SHOW);
+  }
+
+  // GetMessage sleeps until a message comes: the drawing thread's wake, the
+  // desktop's paint requests, input (dropped) or the user's close.
+  bool Wait() override {
+    woken_ = false;
+    MSG message;
+    while (window_ != nullptr && !woken_ && GetMessageW(&message, nullptr, 0, 0) > 0)
+      DispatchMessageW(&message);
+    return window_ != nullptr;
+  }
+
+  void Wake() override {
+    if (HWND target = target_.load()) PostMessageW(target, kWakeMessage, 0, 0);
+  }
+
+  void Close() override {
+    if (window_ != nullptr) DestroyWindow(window_);  // WM_DESTROY forgets it
+    copy_ = nullptr;
+  }
+
+ private:
+  Win32WindowSystem() : module_(ThisModule()) {}
+
+  bool Create(DWORD style, int x, int y, int w, int h) {
+    Close();
+    window_ = CreateWindowExW(0, kClassName, Wide(kWindowTitle).c_str(), style, x, y, w, h, nullptr,
+                              nullptr, module_, this);
+    target_.store(window_);
+    return window_ != nullptr;
+  }
+
+  void SetColours(const Palette& palette) {
+    bitmap_.header = BITMAPINFOHEADER{};
+    bitmap_.header.biSize = sizeof bitmap_.header;
+    bitmap_.header.biPlanes = 1;
+    bitmap_.header.biBitCount = 8;
+    bitmap_.header.biCompression = BI_RGB;
+    bitmap_.header.biClrUsed = 256;
+    for (size_t i = 0; i < palette.size(); ++i)
+      bitmap_.colours[i] = RGBQUAD{palette[i].b, palette[i].g, palette[i].r, 0};
+  }
+
+  // Puts `area` of the copy at the same place of the client area: its rows
+  // as one top-down bitmap, which DWORD-aligned rows allow.
+  void Blit(HDC dc, Rect area) {
+    if (copy_ == nullptr) return;
+    area.w = std::min(area.x + area.w, copy_->Width()) - area.x;
+    area.h = std::min(area.y + area.h, copy_->Height()) - area.y;
+    if (area.x < 0 || area.y < 0 || area.Empty()) return;
+    bitmap_.header.biWidth = copy_->Width();
+    bitmap_.header.biHeight = -area.h;
+    const uint8_t* rows = copy_->Pixels() + static_cast<size_t>(area.y) * copy_->Stride();
+    SetDIBitsToDevice(dc, area.x, area.y, static_cast<DWORD>(area.w), static_cast<DWORD>(area.h),
+                      area.x, 0, 0, static_cast<UINT>(area.h), rows,
+                      reinterpret_cast<const BITMAPINFO*>(&bitmap_), DIB_RGB_COLORS);
+  }
+
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+      auto* create = reinterpret_cast<CREATESTRUCTW*>(l);
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Win32WindowSystem*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(window, message, w, l);
+    switch (message) {
+      case WM_PAINT: {
+        PAINTSTRUCT paint;
+        if (HDC dc = BeginPaint(window, &paint)) {
+          const RECT& r = paint.rcPaint;
+          self->Blit(dc, Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+          EndPaint(window, &paint);
+        }
+        return 0;
+      }
+      case kWakeMessage:
+        self->woken_ = true;
+        return 0;
+      case WM_CLOSE:  // the user's close: the window goes, the program goes on
+        DestroyWindow(window);
+        return 0;
+      case WM_DESTROY:
+        self->target_.store(nullptr);
+        self->window_ = nullptr;
+        return 0;
+      default:
+        return DefWindowProcW(window, message, w, l);
+    }
+  }
+
+  HINSTANCE module_;
+  bool registered_ = false;
+  HWND window_ = nullptr;
+  std::atomic<HWND> target_{nullptr};  // the window, for Wake() on the drawing thread
+  const SurfaceCopy* copy_ = nullptr;
+  IndexedBitmapInfo bitmap_{};
+  bool woken_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowSystem> StartWindowSystem() {
+  return Win32WindowSystem::Start();
+}
+
+}  // namespace graph::desktop

@@ -1,0 +1,60 @@
+// The window system under the desktop back end: the small part that differs
+// between platforms (SDL2 in sdl_window.cpp, Win32 in win32_window.cpp). The
+// platform-neutral window thread (window_thread.h) owns one and makes every
+// call on it, on its own thread, except Wake(), which the drawing thread
+// makes. Nothing of a platform's own types appears here.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "backend.h"
+#include "desktop/surface_copy.h"
+
+namespace graph::desktop {
+
+inline constexpr char kWindowTitle[] = "Graph window application";
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;  // closes the window and stops the system
+
+  // The client size of a maximized window on this desktop. Leaves no window
+  // on the screen. False when there is no desktop to show a window on.
+  virtual bool MeasureMaximized(int& width, int& height) = 0;
+
+  // Creates the window for `mode` (maximized, or at the mode's size), black,
+  // and shows it; from then on it shows `copy`, which outlives the window.
+  // False, with the reason in `why`, when it cannot be made.
+  virtual bool Open(const Mode& mode, const SurfaceCopy& copy, std::string& why) = 0;
+
+  // Tells the user that the window could not be made, and why: a message box
+  // of the library's own, or standard error where no box can be shown.
+  virtual void ReportNoWindow(const std::string& why) = 0;
+
+  // Puts `area` of the copy (pixels and palette) on the window now.
+  virtual void Paint(const Rect& area) = 0;
+
+  // Hides the window and shows it again, as it was.
+  virtual void Hide() = 0;
+  virtual void Show() = 0;
+
+  // Handles the window's events until the window thread has something to do:
+  // after a Wake(), or after a bounded wait where the system cannot be woken.
+  // Repaints by itself what the desktop uncovered; keys and clicks are
+  // dropped. False once the user has closed the window, which is then gone.
+  virtual bool Wait() = 0;
+
+  // From the drawing thread, while the window is open: the surface changed,
+  // so the Wait() in progress, or the next one, returns soon.
+  virtual void Wake() = 0;
+
+  // Destroys the window, if there still is one.
+  virtual void Close() = 0;
+};
+
+// Starts this build's window system on the calling thread, which becomes the
+// window thread. Null when it cannot start (no display to connect to).
+std::unique_ptr<WindowSystem> StartWindowSystem();
+
+}  // namespace graph::desktop
