@@ -2,8 +2,10 @@
 // happens without open graphics.
 #include <graph/graph.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -194,6 +196,8 @@ TEST(NoGraphicsDeathTest, FirstBarOfAFailedOpenEndsTheProcess) {
   EXPECT_EXIT(FirstFillSampleAfterAFailedOpen(), ::testing::ExitedWithCode(1), kNotInGraphics);
 }
 
+#ifndef _WIN32  // resource limits of this kind are POSIX's
+
 // Memory and threads that cannot be had. The address space is limited for a
 // child process only; the sanitizers reserve more address space than any
 // such limit allows, so there these cases cannot run.
@@ -332,5 +336,7 @@ TEST(ResourcesDeathTest, NoThreadForTheWindowIsGrErrorAndTheSheetEndsAsWithoutGr
   EXPECT_EXIT(DetectWithoutRoomForAThread(), ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(RunTheSheetWithoutRoomForAThread(), ::testing::ExitedWithCode(1), kNotInGraphics);
 }
+
+#endif
 
 }  // namespace

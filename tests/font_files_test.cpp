@@ -120,6 +120,8 @@ TEST_F(FontFilesTest, AFolderThatCannotBeReadGivesNotFound) {
 }
 #endif
 
+#ifndef _WIN32  // pipes with names in the file system are POSIX's
+
 // Loads the font again and again while another thread keeps swapping a pipe
 // and a valid file in at its name. Each load must end, with the font or with
 // GrFontNotFound; a load that waited on the pipe is ended by the alarm.
@@ -158,6 +160,8 @@ TEST_F(FontFilesTest, APipeSwappedInAtAnyMomentIsNeverWaitedOn) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(LoadWhileAPipeIsSwappedIn(folder_.path()), ::testing::ExitedWithCode(0), "");
 }
+
+#endif
 
 TEST_F(FontFilesTest, EveryPrefixOfAValidFileIsAnInvalidFont) {
   const auto whole = TinyFontFile();
