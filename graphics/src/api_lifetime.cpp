@@ -65,6 +65,8 @@ void ResetDrawingState(GraphState& s) {
   s.write_mode = CopyPut;
   s.colour = White;
   s.background = Black;
+  s.xasp = s.yasp = 10000;
+  s.arc = ArcEnds{};
   s.line = LineSettings{};
   s.fill = FillSettings{SolidFill, s.MaxColour()};
   s.text = TextSettings{};
@@ -106,6 +108,7 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
     s.surface = graph::Surface(m.width, m.height);
   else
     std::fill(s.surface.pixels.begin(), s.surface.pixels.end(), uint8_t{0});
+  s.surface.palette = graph::DefaultPalette();
 
   int16_t error = GrOk;
   std::unique_ptr<graph::Backend> backend = d->Open(mode, s.surface, error);

@@ -89,7 +89,8 @@ class X11Painter final : public Painter {
 
   void Paint(const SurfaceCopy& copy, const SDL_Rect& area) override {
     if ((band_ == nullptr || band_->width != copy.Width()) && !MakeBand(copy.Width())) return;
-    if (palette_ != &copy.Palette()) MapPalette(copy.Palette());
+    if (palette_ != &copy.Palette() || palette_version_ != copy.Palette().version)
+      MapPalette(copy.Palette());
     for (int top = area.y; top < area.y + area.h; top += kBandRows) {
       const int rows = std::min(kBandRows, area.y + area.h - top);
       for (int y = 0; y < rows; ++y) {
@@ -141,6 +142,7 @@ class X11Painter final : public Painter {
 
   void MapPalette(const SDL_Palette& palette) {
     palette_ = &palette;
+    palette_version_ = palette.version;
     for (int i = 0; i < 256 && i < palette.ncolors; ++i)
       pixels_[i] = Pixel(palette.colors[i].r, palette.colors[i].g, palette.colors[i].b);
   }
@@ -154,6 +156,7 @@ class X11Painter final : public Painter {
   std::vector<uint32_t> band_rows_;
   unsigned long masks_[3] = {};
   const SDL_Palette* palette_ = nullptr;
+  uint32_t palette_version_ = 0;
   uint32_t pixels_[256] = {};
 };
 

@@ -16,11 +16,15 @@ SurfaceCopy::SurfaceCopy(int width, int height)
   surface_ =
       SDL_CreateRGBSurfaceWithFormatFrom(pixels_, width, height, 8, width, SDL_PIXELFORMAT_INDEX8);
   if (surface_ == nullptr) return;
+  ShowPalette(DefaultPalette());
+}
+
+void SurfaceCopy::ShowPalette(const graph::Palette& palette) {
+  palette_ = palette;
   SDL_Color colours[256];
-  const graph::Palette& palette = DefaultPalette();
   for (size_t i = 0; i < palette.size(); ++i)
     colours[i] = SDL_Color{palette[i].r, palette[i].g, palette[i].b, 255};
-  SDL_SetPaletteColors(surface_->format->palette, colours, 0, 256);
+  SDL_SetPaletteColors(surface_->format->palette, colours, 0, 256);  // bumps its version
 }
 
 SurfaceCopy::~SurfaceCopy() {
@@ -29,6 +33,8 @@ SurfaceCopy::~SurfaceCopy() {
 }
 
 SDL_Rect SurfaceCopy::Update(const graph::Surface& from) {
+  const bool recoloured = std::memcmp(from.palette.data(), palette_.data(), sizeof palette_) != 0;
+  if (recoloured) ShowPalette(from.palette);
   int left = width_, right = -1, top = -1, bottom = -1;
   for (int y = 0; y < height_; ++y) {
     const uint8_t* source = from.Row(y);
@@ -45,6 +51,7 @@ SDL_Rect SurfaceCopy::Update(const graph::Surface& from) {
     if (top < 0) top = y;
     bottom = y;
   }
+  if (recoloured) return SDL_Rect{0, 0, width_, height_};
   if (top < 0) return SDL_Rect{0, 0, 0, 0};
   return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }

@@ -32,15 +32,19 @@ class SurfaceCopy {
 
   // Brings the copy up to date with `from`, which has the same size, and
   // returns the rectangle that holds every pixel that changed (empty when none
-  // did), so that only that part of the window is painted again.
+  // did), so that only that part of the window is painted again. A changed
+  // palette changes how every pixel looks: then it is the whole surface.
   SDL_Rect Update(const graph::Surface& from);
 
  private:
+  void ShowPalette(const graph::Palette& palette);
+
   int width_, height_;
   uint8_t* pixels_;  // zero pages from the system until written
   SDL_Surface* surface_ = nullptr;
   std::vector<bool> written_;
   std::vector<uint8_t> black_;
+  graph::Palette palette_{};  // as last given to SDL
 };
 
 }  // namespace graph::desktop
