@@ -36,6 +36,22 @@ enum class WriteMode : uint8_t {
 // An 8x8 fill pattern: row y mod 8 of the page, bit 7 - x mod 8.
 using Pattern = uint8_t[8];
 
+// What a filled shape paints: pattern bits set in `ink`, clear in `paper`.
+struct Brush {
+  const Pattern& pattern;
+  uint8_t ink;
+  uint8_t paper;
+};
+
+// What a straight line paints: `colour` where the 16-bit style mask has a
+// bit set (bit 15 on page coordinates divisible by 16, along the line's major
+// axis), `thickness` 1 or 3 pixels wide.
+struct Pen {
+  uint16_t mask;
+  int thickness;
+  uint8_t colour;
+};
+
 class Target {
  public:
   // The whole of `surface`, origin at its corner, copy mode.

@@ -1,12 +1,16 @@
 // The Graph library: a classic-style 2D graphics API over an indexed surface.
 //
 // One drawing state lives inside the library; every operation below reads or
-// changes it. Coordinates are pixels, (0, 0) is the top-left of the surface,
-// x grows right and y down, and every line and bar includes both end points.
-// Each operation leaves a result code that GraphResult() returns.
+// changes it. Coordinates are pixels, (0, 0) is the top-left corner of the
+// viewport (the whole surface unless SetViewPort says otherwise), x grows
+// right and y down, and every line and bar includes both end points. Each
+// operation leaves a result code that GraphResult() returns; an invalid
+// argument leaves GrError and changes nothing. Drawing without open graphics
+// ends the process; queries without graphics return zeros.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Drivers. Detect asks DetectGraph/InitGraph to pick the best one.
@@ -17,12 +21,21 @@ enum GraphDrivers : int16_t {
 };
 
 // Result codes left by every operation.
+// Result codes left by every operation; GraphErrorMsg gives each in words.
 enum GraphErrors : int16_t {
   GrOk = 0,
+  GrNoInitGraph = -1,
   GrNotDetected = -2,
+  GrFileNotFound = -3,
+  GrInvalidDriver = -4,
+  GrNoLoadMem = -5,
+  GrNoScanMem = -6,
+  GrNoFloodMem = -7,
   GrFontNotFound = -8,
+  GrNoFontMem = -9,
   GrInvalidMode = -10,
   GrError = -11,
+  GrIOerror = -12,
   GrInvalidFont = -13,
   GrInvalidFontNum = -14,
 };
@@ -103,24 +116,74 @@ enum PutOperations : uint16_t {
   NotPut = 4
 };
 
+struct PointType {
+  int16_t x, y;
+};
+struct ViewPortType {
+  int16_t x1, y1, x2, y2;
+  bool clip;
+};
+struct ArcCoordsType {
+  int16_t x, y, xstart, ystart, xend, yend;
+};
+struct LineSettingsType {
+  uint16_t linestyle, pattern, thickness;
+};
+struct FillSettingsType {
+  uint16_t pattern, color;
+};
+
+constexpr bool ClipOn = true, ClipOff = false;
+
 // Modes and lifetime.
 void DetectGraph(int16_t& driver, int16_t& mode);
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path);
 void CloseGraph();
 int16_t GraphResult();  // the last result code; reading it resets it to GrOk
 
-// Drawing state.
+std::string GraphErrorMsg(int16_t code);  // "Unknown error" for a code that is none of the above
+
+// Drawing state. Coordinates count from the viewport's top-left corner.
 void MoveTo(int16_t x, int16_t y);
+void MoveRel(int16_t dx, int16_t dy);
 void SetColor(uint16_t colour);
 void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness);
 void SetFillStyle(uint16_t pattern, uint16_t colour);
 void SetFillPattern(const uint8_t (&rows)[8], uint16_t colour);  // selects UserFill
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
 void SetTextJustify(uint16_t horizontal, uint16_t vertical);
+void SetWriteMode(uint16_t mode);  // CopyPut or XORPut: lines, rectangles and polylines
+void SetAspectRatio(uint16_t xasp, uint16_t yasp);
 
-// Drawing.
+// The viewport, in surface coordinates; with clip on nothing is drawn outside it.
+void SetViewPort(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip);
+void GetViewSettings(ViewPortType& viewport);
+void ClearViewPort();  // the viewport in the background colour
+void ClearDevice();    // the whole page in the background colour
+// Pixels of index 0 are shown in the colour of palette entry `colour`.
+void SetBkColor(uint16_t colour);
+
+// Drawing. Straight lines follow the line style; curves are solid; filled
+// shapes use the fill pattern and then draw their outline.
 void LineTo(int16_t x, int16_t y);
+void LineRel(int16_t dx, int16_t dy);
+void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void PutPixel(int16_t x, int16_t y, uint16_t colour);
+void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void DrawPoly(uint16_t n, const PointType* points);
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void Bar3D(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t depth, bool top);
+void FillPoly(uint16_t n, const PointType* points);
+// Angles in whole degrees, counter-clockwise from three o'clock.
+void Circle(int16_t x, int16_t y, uint16_t radius);
+void Arc(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t radius);
+void Ellipse(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t xradius,
+             uint16_t yradius);
+void FillEllipse(int16_t x, int16_t y, uint16_t xradius, uint16_t yradius);
+void PieSlice(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t radius);
+void Sector(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t xradius,
+            uint16_t yradius);
+void FloodFill(int16_t x, int16_t y, uint16_t border);
 void OutText(std::string_view text);
 
 // Queries.
@@ -130,6 +193,12 @@ int16_t GetMaxX();
 int16_t GetMaxY();
 uint16_t GetMaxColor();
 uint16_t GetColor();
+uint16_t GetBkColor();
+void GetLineSettings(LineSettingsType& settings);
+void GetFillSettings(FillSettingsType& settings);
+void GetFillPattern(uint8_t (&rows)[8]);
+void GetAspectRatio(uint16_t& xasp, uint16_t& yasp);
+void GetArcCoords(ArcCoordsType& coords);  // of the last Arc, Ellipse, PieSlice or Sector
 uint16_t GetPixel(int16_t x, int16_t y);
 int16_t TextWidth(std::string_view text);
 int16_t TextHeight(std::string_view text);
