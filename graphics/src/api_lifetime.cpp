@@ -140,6 +140,5 @@ int16_t GraphResult() {
 SurfaceView GetSurfaceView() {
   const auto& s = State();
   if (!s.open) return {};
-  return {s.surface.width, s.surface.height, s.surface.pixels.data(),
-          graph::DefaultPalette().data()};
+  return {s.surface.width, s.surface.height, s.surface.pixels.data(), s.surface.palette.data()};
 }
