@@ -12,7 +12,7 @@ namespace graph {
 
 namespace {
 
-// Products of squared half-axes need more than 64 bits (65536^4 * 16).
+// Products of squared half-axes of the largest ellipses need more than 64 bits.
 __extension__ using Wide = __int128;
 
 // The pixels of one row of a quadrant: columns lo..hi, counted right from the centre.
@@ -28,25 +28,44 @@ struct Run {
 // counted up from the centre. The other quadrants are its mirror images.
 using Quadrant = std::vector<Run>;
 
-// Adds the outline of the ellipse with half-axes a, b to `rows` (at least b + 1 of them).
-void AddOutline(int a, int b, Quadrant& rows) {
-  const Wide a2 = Wide{a} * a, b2 = Wide{b} * b, limit = 4 * a2 * b2;
+// Adds the outline of the ellipse with half-axes a, b to `rows` (at least
+// b + 1 of them), in integers wide enough for 4 a^2 b^2 and a little more.
+template <typename Int>
+void AddOutlineIn(int a, int b, Quadrant& rows) {
+  const Int a2 = Int{a} * a, b2 = Int{b} * b, limit = 4 * a2 * b2;
   // The flat part, column by column: the row nearest the curve, halves away
-  // from the centre. Row y is that of column x when a^2 (2y - 1)^2 <= 4 b^2 (a^2 - x^2).
+  // from the centre. Row y is that of column x when
+  // 4 b^2 x^2 + a^2 (2y - 1)^2 <= 4 a^2 b^2.
   int y = b;
+  Int fx = 0, fy = a2 * (2 * y - 1) * (2 * y - 1);
   for (int x = 0; x <= a; ++x) {
-    const Wide fx = 4 * b2 * x * x;
-    while (y > 0 && fx + a2 * (2 * y - 1) * (2 * y - 1) > limit) --y;
+    while (y > 0 && fx + fy > limit) {
+      fy -= a2 * (8 * y - 8);  // (2y - 3)^2 = (2y - 1)^2 - 8y + 8
+      --y;
+    }
     rows[y].Add(x);
+    fx += 4 * b2 * (2 * x + 1);
   }
   // The steep part, row by row: the column nearest the curve. Where the flat
   // walk skips rows this one fills them, so the outline is 8-connected.
   int x = a;
+  Int gy = 0, gx = b2 * (2 * x - 1) * (2 * x - 1);
   for (int row = 0; row <= b; ++row) {
-    const Wide fy = 4 * a2 * row * row;
-    while (x > 0 && fy + b2 * (2 * x - 1) * (2 * x - 1) > limit) --x;
+    while (x > 0 && gy + gx > limit) {
+      gx -= b2 * (8 * x - 8);
+      --x;
+    }
     rows[row].Add(x);
+    gy += 4 * a2 * (2 * row + 1);
   }
+}
+
+void AddOutline(int a, int b, Quadrant& rows) {
+  // 64 bits hold the sums while a * b stays below 2^29; larger ellipses take 128.
+  if (int64_t{a + 1} * (b + 1) < (int64_t{1} << 29))
+    AddOutlineIn<int64_t>(a, b, rows);
+  else
+    AddOutlineIn<Wide>(a, b, rows);
 }
 
 Quadrant Outline(int a, int b) {
@@ -187,36 +206,20 @@ class Wedge {
   int64_t lo_ = 0, hi_ = 0;
 };
 
-// Paints the quadrant's runs and their mirror images, within the wedge.
-void PaintOutline(Target& t, int cx, int cy, const Quadrant& rows, const Wedge& wedge,
-                  uint8_t colour) {
+// Paints a quadrant's runs and their mirror images within the wedge, in the
+// pen's colour; with a brush, also the inside between a row's two runs, for
+// the first `filled` rows. The runs are drawn over a fill reaching the outer
+// edge of the thin outline, without painting any pixel twice: the thin
+// outline's runs, or the band's, which reach further out and start further in.
+void Paint(Target& t, int cx, int cy, const Quadrant& rows, const Wedge& wedge, uint8_t colour,
+           const Brush* brush = nullptr, int filled = 0) {
   const Rect& clip = t.Clip();
   for (int k = 0; k < static_cast<int>(rows.size()); ++k) {
     const Run& run = rows[k];
-    for (int side = 0; side < (k == 0 ? 1 : 2); ++side) {
-      const int up = side == 0 ? k : -k;
-      const int py = cy - up;
-      if (py < clip.top || py > clip.bottom) continue;
-      Interval keep[2];
-      const int parts = wedge.Row(up, keep);
-      // The right run and its mirror on the left, one run where they meet.
-      const Interval sides[2] = {{run.lo == 0 ? -run.hi : run.lo, run.hi}, {-run.hi, -run.lo}};
-      for (int s = 0; s < (run.lo == 0 ? 1 : 2); ++s)
-        for (int i = 0; i < parts; ++i) {
-          const int64_t lo = std::max(sides[s].lo, keep[i].lo);
-          const int64_t hi = std::min(sides[s].hi, keep[i].hi);
-          if (lo <= hi) t.Span(py, cx + static_cast<int>(lo), cx + static_cast<int>(hi), colour);
-        }
-    }
-  }
-}
-
-// Fills each row of the outline across, up to its outer edge, within the wedge.
-void PaintFill(Target& t, int cx, int cy, const Quadrant& rows, const Wedge& wedge,
-               const Brush& brush) {
-  const Rect& clip = t.Clip();
-  for (int k = 0; k < static_cast<int>(rows.size()); ++k) {
-    const int64_t reach = rows[k].hi;
+    const int64_t inside = brush != nullptr && k < filled ? run.lo - 1 : -1;  // |x| <= inside
+    // The left run and the right run, one run where they meet.
+    const Interval runs[2] = {{-run.hi, run.lo == 0 ? run.hi : -run.lo}, {run.lo, run.hi}};
+    const int pieces = run.lo == 0 ? 1 : 2;
     for (int side = 0; side < (k == 0 ? 1 : 2); ++side) {
       const int up = side == 0 ? k : -k;
       const int py = cy - up;
@@ -224,26 +227,35 @@ void PaintFill(Target& t, int cx, int cy, const Quadrant& rows, const Wedge& wed
       Interval keep[2];
       const int parts = wedge.Row(up, keep);
       for (int i = 0; i < parts; ++i) {
-        const int64_t lo = std::max(-reach, keep[i].lo), hi = std::min(reach, keep[i].hi);
-        if (lo <= hi)
-          t.PatternSpan(py, cx + static_cast<int>(lo), cx + static_cast<int>(hi), brush.pattern,
-                        brush.ink, brush.paper);
+        const auto span = [&](Interval& s) -> bool {
+          s = {std::max(s.lo, keep[i].lo), std::min(s.hi, keep[i].hi)};
+          if (s.lo > s.hi) return false;
+          s.lo += cx, s.hi += cx;
+          if (s.hi < clip.left || s.lo > clip.right) return false;
+          s.lo = std::max<int64_t>(s.lo, clip.left);
+          s.hi = std::min<int64_t>(s.hi, clip.right);
+          return true;
+        };
+        Interval s = {-inside, inside};
+        if (inside >= 0 && span(s))
+          t.PatternSpan(py, static_cast<int>(s.lo), static_cast<int>(s.hi), brush->pattern,
+                        brush->ink, brush->paper);
+        for (int p = 0; p < pieces; ++p)
+          if (span(s = runs[p])) t.Span(py, static_cast<int>(s.lo), static_cast<int>(s.hi), colour);
       }
     }
   }
 }
 
-void PaintCurve(Target& t, int cx, int cy, int a, int b, const Wedge& wedge, const Pen& pen) {
-  PaintOutline(t, cx, cy, pen.thickness >= 3 ? Band(a, b) : Outline(a, b), wedge, pen.colour);
+// A curve, thin or three pixels wide.
+Quadrant Edge(int a, int b, const Pen& pen) {
+  return pen.thickness >= 3 ? Band(a, b) : Outline(a, b);
 }
 
-// A filled shape's outline: its own thin outline, or the band around it.
-void PaintEdge(Target& t, int cx, int cy, int a, int b, const Quadrant& thin, const Wedge& wedge,
-               const Pen& pen) {
-  if (pen.thickness >= 3)
-    PaintOutline(t, cx, cy, Band(a, b), wedge, pen.colour);
-  else
-    PaintOutline(t, cx, cy, thin, wedge, pen.colour);
+// A filled shape: the inside of its thin outline filled, its edge drawn.
+void PaintFilled(Target& t, int cx, int cy, int a, int b, const Wedge& wedge, const Brush& brush,
+                 const Pen& pen) {
+  Paint(t, cx, cy, Edge(a, b, pen), wedge, pen.colour, &brush, b + 1);
 }
 
 ArcEndPoints Ends(int a, int b, AngleRange range) {
@@ -277,30 +289,24 @@ Offset EllipsePoint(int xradius, int yradius, int degrees) {
 }
 
 void DrawEllipse(Target& t, int x, int y, int xradius, int yradius, const Pen& pen) {
-  PaintCurve(t, t.X(x), t.Y(y), xradius, yradius, Wedge::Whole(), pen);
+  Paint(t, t.X(x), t.Y(y), Edge(xradius, yradius, pen), Wedge::Whole(), pen.colour);
 }
 
 ArcEndPoints DrawEllipseArc(Target& t, int x, int y, int xradius, int yradius, AngleRange range,
                             const Pen& pen) {
-  PaintCurve(t, t.X(x), t.Y(y), xradius, yradius, Wedge::For(xradius, yradius, range), pen);
+  Paint(t, t.X(x), t.Y(y), Edge(xradius, yradius, pen), Wedge::For(xradius, yradius, range),
+        pen.colour);
   return Ends(xradius, yradius, range);
 }
 
 void FillEllipseShape(Target& t, int x, int y, int xradius, int yradius, const Brush& brush,
                       const Pen& pen) {
-  const int cx = t.X(x), cy = t.Y(y);
-  const Quadrant rows = Outline(xradius, yradius);
-  PaintFill(t, cx, cy, rows, Wedge::Whole(), brush);
-  PaintEdge(t, cx, cy, xradius, yradius, rows, Wedge::Whole(), pen);
+  PaintFilled(t, t.X(x), t.Y(y), xradius, yradius, Wedge::Whole(), brush, pen);
 }
 
 ArcEndPoints FillEllipseSlice(Target& t, int x, int y, int xradius, int yradius, AngleRange range,
                               const Brush& brush, const Pen& pen) {
-  const int cx = t.X(x), cy = t.Y(y);
-  const Wedge wedge = Wedge::For(xradius, yradius, range);
-  const Quadrant rows = Outline(xradius, yradius);
-  PaintFill(t, cx, cy, rows, wedge, brush);
-  PaintEdge(t, cx, cy, xradius, yradius, rows, wedge, pen);
+  PaintFilled(t, t.X(x), t.Y(y), xradius, yradius, Wedge::For(xradius, yradius, range), brush, pen);
   const ArcEndPoints ends = Ends(xradius, yradius, range);
   for (const Offset& end : {ends.start, ends.end})
     DrawLine(t, x, y, x + end.x, y + end.y, pen.mask, pen.thickness, pen.colour);

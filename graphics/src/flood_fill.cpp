@@ -7,6 +7,10 @@
 #include <new>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "byte_mask.h"
 
 namespace graph {
@@ -26,8 +30,20 @@ int FindSame(const uint8_t* row, int from, int to, uint8_t c) {
 
 // The first x in [from, to] whose pixel is not `c`, or to + 1.
 int FindOther(const uint8_t* row, int from, int to, uint8_t c) {
-  const uint64_t same = Repeat(c);
   int x = from;
+#ifdef __SSE2__
+  // Long runs of border (the walls between corridors), 64 pixels a step.
+  const __m128i same16 = _mm_set1_epi8(static_cast<char>(c));
+  const auto equal = [&](int at) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at)), same16);
+  };
+  for (; x + 64 <= to + 1; x += 64) {
+    const __m128i all = _mm_and_si128(_mm_and_si128(equal(x), equal(x + 16)),
+                                      _mm_and_si128(equal(x + 32), equal(x + 48)));
+    if (_mm_movemask_epi8(all) != 0xFFFF) break;
+  }
+#endif
+  const uint64_t same = Repeat(c);
   for (; x + 8 <= to + 1; x += 8) {
     uint64_t v;
     std::memcpy(&v, row + x, 8);
@@ -74,11 +90,15 @@ class Filled {
 
   void Mark(int y, int x0, int x1) {
     uint64_t* row = Row(y);
-    size_t i = static_cast<size_t>(x0 - left_);
-    const size_t end = static_cast<size_t>(x1 - left_) + 1;
-    for (; i < end && i % 64 != 0; ++i) row[i / 64] |= uint64_t{1} << (i % 64);
-    for (; i + 64 <= end; i += 64) row[i / 64] = ~uint64_t{0};
-    for (; i < end; ++i) row[i / 64] |= uint64_t{1} << (i % 64);
+    const size_t first = static_cast<size_t>(x0 - left_), last = static_cast<size_t>(x1 - left_);
+    const uint64_t head = ~uint64_t{0} << (first % 64), tail = ~uint64_t{0} >> (63 - last % 64);
+    if (first / 64 == last / 64) {
+      row[first / 64] |= head & tail;
+      return;
+    }
+    row[first / 64] |= head;
+    for (size_t w = first / 64 + 1; w < last / 64; ++w) row[w] = ~uint64_t{0};
+    row[last / 64] |= tail;
   }
 
  private:

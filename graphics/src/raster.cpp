@@ -41,6 +41,24 @@ void DrawLine(Target& t, int x0, int y0, int x1, int y1, uint16_t mask, int thic
   const bool direct = half == 0 && t.Direct() && t.Visible(std::min(x0, x1), std::min(y0, y1)) &&
                       t.Visible(std::max(x0, x1), std::max(y0, y1));
   Surface& page = t.Page();
+  if (direct && mask == 0xFFFF) {
+    // Solid: the same steps as below, walked with a pointer.
+    const int major = x_major ? dx : dy, minor = x_major ? dy : dx;
+    const ptrdiff_t row = page.width;
+    const ptrdiff_t major_step = x_major ? sx : sy * row, minor_step = x_major ? sy * row : sx;
+    uint8_t* p = page.Row(y0) + x0;
+    int err = 2 * minor - major;
+    for (int i = 0; i <= major; ++i) {
+      *p = colour;
+      if (err > 0) {
+        p += minor_step;
+        err -= 2 * major;
+      }
+      err += 2 * minor;
+      p += major_step;
+    }
+    return;
+  }
   auto plot = [&](int x, int y) {
     if (!MaskBit(mask, x_major ? x : y)) return;
     if (direct) {

@@ -11,7 +11,9 @@
 // into page ones with X() and Y() once, at its entry.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "surface.h"
@@ -85,7 +87,19 @@ class Target {
   }
 
   // Pixels x0..x1 of row y (x0 <= x1), clipped, in the write mode.
-  void Span(int y, int x0, int x1, uint8_t colour);
+  void Span(int y, int x0, int x1, uint8_t colour) {
+    if (y < clip_.top || y > clip_.bottom) return;
+    x0 = std::max(x0, clip_.left);
+    x1 = std::min(x1, clip_.right);
+    if (x0 > x1) return;
+    if (mode_ == WriteMode::kXor) return Gather(y, x0, x1, colour);
+    uint8_t* out = surface_.Row(y);
+    if (x1 - x0 < 8) {  // the pieces of curves: cheaper stored than passed to memset
+      for (int x = x0; x <= x1; ++x) out[x] = colour;
+      return;
+    }
+    std::memset(out + x0, colour, static_cast<size_t>(x1 - x0 + 1));
+  }
 
   // Pixels x0..x1 of row y (x0 <= x1), clipped, always stored (fills do not
   // follow the write mode): pattern bit set gives `ink`, clear `paper`.
