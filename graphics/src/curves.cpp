@@ -139,6 +139,8 @@ class Wedge {
     return w;
   }
 
+  bool All() const { return kind_ == Kind::kAll; }
+
   // The columns of row y (counted up) inside the wedge: 0, 1 or 2 intervals.
   int Row(int64_t y, Interval out[2]) const {
     switch (kind_) {
@@ -224,6 +226,18 @@ void Paint(Target& t, int cx, int cy, const Quadrant& rows, const Wedge& wedge, 
       const int up = side == 0 ? k : -k;
       const int py = cy - up;
       if (py < clip.top || py > clip.bottom) continue;
+      if (wedge.All()) {  // the common case, without intervals
+        if (inside >= 0)
+          t.PatternSpan(py, cx - static_cast<int>(inside), cx + static_cast<int>(inside),
+                        brush->pattern, brush->ink, brush->paper);
+        if (run.lo == 0) {
+          t.Span(py, cx - run.hi, cx + run.hi, colour);
+        } else {
+          t.Span(py, cx - run.hi, cx - run.lo, colour);
+          t.Span(py, cx + run.lo, cx + run.hi, colour);
+        }
+        continue;
+      }
       Interval keep[2];
       const int parts = wedge.Row(up, keep);
       for (int i = 0; i < parts; ++i) {

@@ -14,17 +14,33 @@ namespace {
 struct Edge {
   int top, bottom;
   int x_top, dx;  // x at the top, and the x change from top to bottom
-};
 
-// The first pixel column whose centre is at or right of the edge in row y:
-// ceil(x_top + (y - top) * dx / (bottom - top)), exactly.
-int FirstColumnRightOf(const Edge& e, int y) {
-  const int64_t dy = e.bottom - e.top;
-  const int64_t n = int64_t{e.x_top} * dy + int64_t{y - e.top} * e.dx;
-  int64_t q = n / dy;
-  if (n % dy != 0 && n > 0) ++q;
-  return static_cast<int>(q);
-}
+  // While active: the first pixel column whose centre is at or right of the
+  // edge in the current row, ceil(x_top + (y - top) * dx / dy) exactly, kept
+  // from row to row by its remainder, column * dy - that numerator.
+  int column = 0;
+  int64_t rest = 0, step = 0, step_rest = 0;
+
+  void Start(int y) {
+    const int64_t dy = bottom - top;
+    const int64_t n = int64_t{x_top} * dy + int64_t{y - top} * dx;
+    int64_t q = n / dy;
+    if (n % dy != 0 && n > 0) ++q;
+    column = static_cast<int>(q);
+    rest = q * dy - n;
+    step = dx / dy;
+    if (dx % dy != 0 && dx < 0) --step;  // floor
+    step_rest = dx - step * dy;          // 0 <= step_rest < dy
+  }
+  void Next() {
+    column += static_cast<int>(step);
+    rest -= step_rest;
+    if (rest < 0) {
+      ++column;
+      rest += bottom - top;
+    }
+  }
+};
 
 void FillInside(Target& t, std::span<const PointType> points, const Brush& brush) {
   std::vector<Edge> edges;
@@ -45,18 +61,27 @@ void FillInside(Target& t, std::span<const PointType> points, const Brush& brush
   first = std::max(first, t.Clip().top);
   last = std::min(last, t.Clip().bottom);
 
-  std::vector<const Edge*> active;
+  std::vector<Edge*> active;
   std::vector<int> crossings;
   active.reserve(edges.size());
   crossings.reserve(edges.size());
   size_t next = 0;
   for (int y = first; y <= last; ++y) {
     // Edges that reach this row join; edges that end above it leave.
-    while (next < edges.size() && edges[next].top <= y) active.push_back(&edges[next++]);
+    while (next < edges.size() && edges[next].top <= y) {
+      edges[next].Start(y);
+      active.push_back(&edges[next++]);
+    }
     std::erase_if(active, [y](const Edge* e) { return e->bottom <= y; });
     crossings.clear();
-    for (const Edge* e : active) crossings.push_back(FirstColumnRightOf(*e, y));
-    std::sort(crossings.begin(), crossings.end());
+    for (Edge* e : active) {
+      // In order as they come: a row usually has two or four.
+      const int c = e->column;
+      crossings.push_back(c);
+      for (size_t i = crossings.size() - 1; i > 0 && crossings[i - 1] > c; --i)
+        std::swap(crossings[i], crossings[i - 1]);
+      e->Next();
+    }
     // Between each odd crossing and the next even one, the centres are inside.
     for (size_t i = 0; i + 1 < crossings.size(); i += 2)
       if (crossings[i] < crossings[i + 1])
