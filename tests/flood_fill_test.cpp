@@ -4,6 +4,9 @@
 #include <graph/graph.h>
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <random>
+
 #include "offscreen.h"
 #include "shape_checks.h"
 
@@ -61,6 +64,43 @@ TEST_F(FloodFillTest, SerpentineCorridorsFillCompletely) {
     EXPECT_EQ(filled, free) << (across ? "across" : "along");
     EXPECT_EQ(left, 0) << (across ? "across" : "along");
   }
+}
+
+// Random walls of several densities, through a clipping viewport: the fill is
+// exactly the 4-connected region a plain search finds.
+TEST_F(FloodFillTest, RandomWallsFillWhatAPlainSearchReaches) {
+  std::mt19937 random(7);
+  const int w = 90, h = 70, x1 = 5, y1 = 4, x2 = 80, y2 = 62;
+  for (int density : {10, 30, 45, 55})
+    for (int round = 0; round < 5; ++round) {
+      testing_support::OpenOffscreen(w, h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (static_cast<int>(random() % 100) < density) PutPixel(x, y, 15);
+      const Page before = Snapshot();
+      const int sx = x1 + static_cast<int>(random() % (x2 - x1)),
+                sy = y1 + static_cast<int>(random() % (y2 - y1));
+      // The plain search: breadth first, pixel by pixel, within the viewport.
+      Pixels region;
+      std::deque<shape_checks::Pixel> todo;
+      if (before.At(sx, sy) != 15) todo.push_back({sx, sy});
+      while (!todo.empty()) {
+        const auto [x, y] = todo.front();
+        todo.pop_front();
+        if (x < x1 || x > x2 || y < y1 || y > y2 || before.At(x, y) == 15 ||
+            !region.insert({x, y}).second)
+          continue;
+        todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+      }
+      SetViewPort(x1, y1, x2, y2, ClipOn);
+      SetFillStyle(SolidFill, 4);
+      FloodFill(sx - x1, sy - y1, 15);
+      const Page after = Snapshot();
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          ASSERT_EQ(after.At(x, y), region.count({x, y}) ? 4 : before.At(x, y))
+              << "density " << density << " round " << round << " at " << x << "," << y;
+    }
 }
 
 TEST_F(FloodFillTest, DiagonalWallsHoldA4ConnectedFill) {

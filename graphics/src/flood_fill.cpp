@@ -1,5 +1,6 @@
 #include "flood_fill.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -112,10 +113,13 @@ class Filled {
   std::unique_ptr<uint64_t, Free> bits_;  // zeroed pages cost nothing until touched
 };
 
-// A span still to fill: a whole run of row y, and the span of the row it was
-// found from (py), whose pixels need not be looked at again.
+// A span still to fill: a whole run of row y; the part of row y its finder
+// looked at (from..to), where every run was found and needs no looking for
+// again; and the part of row py, the finder's row, likewise done with: the
+// finder's own run and the part of its row its own finder looked at.
 struct Span {
   int y, left, right;
+  int from, to;
   int py, pleft, pright;
 };
 
@@ -133,18 +137,24 @@ void FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush
   {
     const uint8_t* row = page.Row(y);
     todo.push_back({y, FindSameLeft(row, x, clip.left, border) + 1,
-                    FindSame(row, x, clip.right, border) - 1, y, 0, -1});
+                    FindSame(row, x, clip.right, border) - 1, 0, -1, y, 0, -1});
   }
   // Pushes every run of row ny that meets [from, to], each extended to its ends.
   const auto scan = [&](const Span& s, int ny, int from, int to) {
+    if (from > to) return;
     const uint8_t* row = page.Row(ny);
+    // The runs found here need not look again at s's run, nor at what s's finder looked at.
+    const bool looked = s.from <= s.to;
+    const int done_left = looked ? std::min(s.left, s.from) : s.left;
+    const int done_right = looked ? std::max(s.right, s.to) : s.right;
     for (int at = from; at <= to;) {
       at = FindOther(row, at, to, border);
       if (at > to) break;
       const int left = at == from ? FindSameLeft(row, at, clip.left, border) + 1 : at;
       const int right = FindSame(row, at, clip.right, border) - 1;
       // Runs never overlap, so one bit tells whether this one is done.
-      if (!filled.Test(ny, at)) todo.push_back({ny, left, right, s.y, s.left, s.right});
+      if (!filled.Test(ny, at))
+        todo.push_back({ny, left, right, from, to, s.y, done_left, done_right});
       at = right + 2;
     }
   };
@@ -156,9 +166,9 @@ void FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush
     t.PatternSpan(s.y, s.left, s.right, brush.pattern, brush.ink, brush.paper);
     for (const int ny : {s.y - 1, s.y + 1}) {
       if (ny < clip.top || ny > clip.bottom) continue;
-      if (ny == s.py) {  // under the parent's span all is done already
-        scan(s, ny, s.left, s.pleft - 1);
-        scan(s, ny, s.pright + 1, s.right);
+      if (ny == s.py) {  // the finder's row: only beyond what is done with there
+        scan(s, ny, s.left, std::min(s.right, s.pleft - 1));
+        scan(s, ny, std::max(s.left, s.pright + 1), s.right);
       } else {
         scan(s, ny, s.left, s.right);
       }

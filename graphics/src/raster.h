@@ -12,8 +12,10 @@
 namespace graph {
 
 // Draws from a to b, both ends included (Bresenham). The mask follows the page
-// coordinate along the major axis: the pixel at c is painted when bit
-// (15 - c mod 16) is set. Thickness 3 widens the line across the minor axis.
+// coordinate along the major axis, inside a viewport too: the pixel at c is
+// painted when bit (15 - c mod 16) is set, so a dashed line drawn through a
+// viewport dashes as it would on the whole page. Thickness 3 widens the line
+// across the minor axis.
 void DrawLine(Target& target, int x0, int y0, int x1, int y1, uint16_t mask, int thickness,
               uint8_t colour);
 

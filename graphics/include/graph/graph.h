@@ -153,6 +153,7 @@ void SetFillPattern(const uint8_t (&rows)[8], uint16_t colour);  // selects User
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
 void SetTextJustify(uint16_t horizontal, uint16_t vertical);
 void SetWriteMode(uint16_t mode);  // CopyPut or XORPut: lines, rectangles and polylines
+// Circles, arcs and pie slices are drawn with a vertical radius of radius * xasp / yasp.
 void SetAspectRatio(uint16_t xasp, uint16_t yasp);
 
 // The viewport, in surface coordinates; with clip on nothing is drawn outside it.
