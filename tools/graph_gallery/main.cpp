@@ -3,8 +3,9 @@
 //   graph-gallery [--background COLOUR] (-o OUT.png | --window)
 // --background shows the background (index 0) in the colour of palette entry
 // COLOUR, 0-15, as SetBkColor does. In a window that happens when a first
-// line arrives on standard input, while the gallery is on show; the next line,
-// or the end of the input, closes it.
+// line arrives on standard input, while the gallery is on show, and the next
+// line closes it; without --background the first line closes it. The end of
+// the input closes it too.
 #include <graph/graph.h>
 #include <graph/offscreen.h>
 
@@ -30,7 +31,7 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
   std::string out;
   bool window = false;
-  int background = 0;
+  int background = -1;  // as it is: black
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--window") {
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
   gallery::DrawGallery();
   if (window) {
     char line[256];
-    if (std::fgets(line, sizeof line, stdin) != nullptr) {
+    if (std::fgets(line, sizeof line, stdin) != nullptr && background >= 0) {
       SetBkColor(static_cast<uint16_t>(background));
       const bool entered = std::fgets(line, sizeof line, stdin) != nullptr;  // or the input ended
       (void)entered;
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     CloseGraph();
     return 0;
   }
-  SetBkColor(static_cast<uint16_t>(background));
+  if (background >= 0) SetBkColor(static_cast<uint16_t>(background));
   const std::string error = WritePalettePng(GetSurfaceView(), out);
   CloseGraph();
   if (!error.empty()) return Fail(error);
