@@ -7,10 +7,14 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "backend.h"
@@ -90,6 +94,11 @@ TEST_F(ApiTest, InvalidArgumentsLeaveTheirCodeAndChangeNothing) {
       {"font 11", [] { SetTextStyle(11, VertDir, 4); }, GrInvalidFontNum},
       {"horizontal justification 3", [] { SetTextJustify(3, TopText); }, GrError},
       {"vertical justification 3", [] { SetTextJustify(LeftText, 3); }, GrError},
+      {"write mode 2", [] { SetWriteMode(2); }, GrError},
+      {"aspect 0 wide", [] { SetAspectRatio(0, 5); }, GrError},
+      {"aspect 0 high", [] { SetAspectRatio(5, 0); }, GrError},
+      {"viewport past the surface", [] { SetViewPort(0, 0, 64, 47, ClipOn); }, GrError},
+      {"background 256", [] { SetBkColor(256); }, GrError},
   };
   for (const Case& c : cases) {
     OpenOffscreen(64, 48);
@@ -106,7 +115,65 @@ TEST_F(ApiTest, InvalidArgumentsLeaveTheirCodeAndChangeNothing) {
     EXPECT_EQ(GetPixel(0, 10), 255) << c.what;
     EXPECT_EQ(GetX(), 8) << c.what;
     EXPECT_TRUE(testing_support::Inside(PaintedBox(0, 14, 63, 47), 0, 20, 7, 27)) << c.what;
+    // Copy mode, square aspect, the whole surface, a black background.
+    Line(40, 40, 40, 40);
+    Line(40, 40, 40, 40);
+    EXPECT_EQ(GetPixel(40, 40), 15) << c.what;
+    uint16_t xasp = 0, yasp = 0;
+    GetAspectRatio(xasp, yasp);
+    EXPECT_EQ(xasp, yasp) << c.what;
+    ViewPortType view{};
+    GetViewSettings(view);
+    EXPECT_EQ(view.x2, 63) << c.what;
+    EXPECT_EQ(GetBkColor(), 0) << c.what;
   }
+}
+
+TEST_F(ApiTest, SettingsReadBackAsSet) {
+  SetLineStyle(UserBitLn, 0x1234, ThickWidth);
+  LineSettingsType line{};
+  GetLineSettings(line);
+  EXPECT_EQ(line.linestyle, UserBitLn);
+  EXPECT_EQ(line.pattern, 0x1234);
+  EXPECT_EQ(line.thickness, ThickWidth);
+  SetLineStyle(DottedLn, 0x1234, NormWidth);  // a predefined style: its own mask
+  GetLineSettings(line);
+  EXPECT_EQ(line.pattern, 0xCCCC);
+
+  FillSettingsType fill{};
+  GetFillSettings(fill);
+  EXPECT_EQ(fill.pattern, SolidFill);
+  EXPECT_EQ(fill.color, 255);
+  const uint8_t rows[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  SetFillPattern(rows, 9);
+  GetFillSettings(fill);
+  EXPECT_EQ(fill.pattern, UserFill);
+  EXPECT_EQ(fill.color, 9);
+  uint8_t back[8] = {};
+  GetFillPattern(back);
+  EXPECT_TRUE(std::equal(std::begin(rows), std::end(rows), std::begin(back)));
+
+  SetColor(300);
+  EXPECT_EQ(GetColor(), 300);
+  SetBkColor(3);
+  EXPECT_EQ(GetBkColor(), 3);
+  SetAspectRatio(4, 3);
+  uint16_t xasp = 0, yasp = 0;
+  GetAspectRatio(xasp, yasp);
+  EXPECT_EQ(xasp, 4);
+  EXPECT_EQ(yasp, 3);
+}
+
+TEST(GraphErrorMsg, EveryCodeHasItsOwnMessage) {
+  std::set<std::string> seen;
+  for (int16_t code = 0; code >= -14; --code) {
+    const std::string text = GraphErrorMsg(code);
+    EXPECT_NE(text, "Unknown error") << code;
+    EXPECT_FALSE(text.empty()) << code;
+    EXPECT_TRUE(seen.insert(text).second) << code << " says what another code says";
+  }
+  for (int16_t code : {1, -15, 100, -32768, 32767}) EXPECT_EQ(GraphErrorMsg(code), "Unknown error");
+  EXPECT_EQ(GraphErrorMsg(GrFontNotFound), "Font file not found");
 }
 
 TEST_F(ApiTest, UserLineStyleAndUserFillUseTheGivenBits) {
@@ -167,17 +234,69 @@ TEST(NoGraphics, TextDrawsNothingAndSettingsStillWork) {
   OutText("nothing");
   SetColor(3);
   EXPECT_EQ(GetX(), 3);
-  EXPECT_EQ(GetColor(), 3);
   EXPECT_EQ(GetPixel(3, 4), 0);
+}
+
+TEST(NoGraphics, SettingsQueriesSayZero) {
+  testing_support::OpenOffscreen(16, 16);
+  SetColor(3);
+  SetBkColor(2);
+  Arc(8, 8, 0, 90, 5);
+  CloseGraph();
+  EXPECT_EQ(GetColor(), 0);
+  EXPECT_EQ(GetBkColor(), 0);
+  LineSettingsType line{1, 1, 1};
+  GetLineSettings(line);
+  EXPECT_EQ(line.linestyle + line.pattern + line.thickness, 0);
+  FillSettingsType fill{1, 1};
+  GetFillSettings(fill);
+  EXPECT_EQ(fill.pattern + fill.color, 0);
+  uint8_t rows[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+  GetFillPattern(rows);
+  EXPECT_EQ(std::count(std::begin(rows), std::end(rows), 0), 8);
+  ViewPortType view{1, 1, 1, 1, true};
+  GetViewSettings(view);
+  EXPECT_EQ(view.x1 + view.y1 + view.x2 + view.y2, 0);
+  EXPECT_FALSE(view.clip);
+  ArcCoordsType arc{1, 1, 1, 1, 1, 1};
+  GetArcCoords(arc);
+  EXPECT_EQ(arc.x + arc.y + arc.xstart + arc.ystart + arc.xend + arc.yend, 0);
+  uint16_t xasp = 1, yasp = 1;
+  GetAspectRatio(xasp, yasp);
+  EXPECT_EQ(xasp + yasp, 0);
+  SetViewPort(0, 0, 1, 1, ClipOn);  // no surface to place it on
+  EXPECT_EQ(GraphResult(), GrNoInitGraph);
 }
 
 constexpr const char* kNotInGraphics =
     "^Error: Not in graphics mode \\(use InitGraph and test GraphResult afterwards\\)\n$";
 
-TEST(NoGraphicsDeathTest, BarAndLineToEndTheProcessWithOneLine) {
+TEST(NoGraphicsDeathTest, DrawingEndsTheProcessWithOneLine) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(Bar(0, 0, 1, 1), ::testing::ExitedWithCode(1), kNotInGraphics);
-  EXPECT_EXIT(LineTo(5, 5), ::testing::ExitedWithCode(1), kNotInGraphics);
+  const PointType p[3] = {{0, 0}, {5, 0}, {0, 5}};
+  const std::vector<std::pair<const char*, std::function<void()>>> kDrawing = {
+      {"Bar", [] { Bar(0, 0, 1, 1); }},
+      {"LineTo", [] { LineTo(5, 5); }},
+      {"LineRel", [] { LineRel(5, 5); }},
+      {"Line", [] { Line(0, 0, 5, 5); }},
+      {"PutPixel", [] { PutPixel(0, 0, 1); }},
+      {"Rectangle", [] { Rectangle(0, 0, 5, 5); }},
+      {"DrawPoly", [&] { DrawPoly(3, p); }},
+      {"DrawPoly, too few points", [&] { DrawPoly(1, p); }},
+      {"Circle", [] { Circle(5, 5, 2); }},
+      {"Arc", [] { Arc(5, 5, 0, 90, 2); }},
+      {"Ellipse", [] { Ellipse(5, 5, 0, 90, 2, 3); }},
+      {"FillEllipse", [] { FillEllipse(5, 5, 2, 3); }},
+      {"PieSlice", [] { PieSlice(5, 5, 0, 90, 2); }},
+      {"Sector", [] { Sector(5, 5, 0, 90, 2, 3); }},
+      {"FillPoly", [&] { FillPoly(3, p); }},
+      {"Bar3D", [] { Bar3D(0, 0, 5, 5, 2, true); }},
+      {"FloodFill", [] { FloodFill(1, 1, 15); }},
+      {"ClearViewPort", [] { ClearViewPort(); }},
+      {"ClearDevice", [] { ClearDevice(); }},
+  };
+  for (const auto& [name, draw] : kDrawing)
+    EXPECT_EXIT(draw(), ::testing::ExitedWithCode(1), kNotInGraphics) << name;
 }
 
 // The sheet's first steps after a failed open: labels draw nothing, the first bar ends it.

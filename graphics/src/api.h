@@ -56,4 +56,24 @@ Target DrawingTarget(Writes writes = Writes::kCopy);
 // The viewport covering the whole surface, clipping on.
 Viewport WholeSurface(const GraphState& s);
 
+// The background is index 0: SetBkColor changes the colour it is shown in,
+// so everything painted in the background follows it.
+inline constexpr uint8_t kBackground = 0;
+
+// The fill settings as a brush: pattern bits in the fill colour, the rest in the background.
+Brush FillBrush(const GraphState& s);
+// The line settings and the drawing colour as a pen.
+Pen LinePen(const GraphState& s);
+
+// Runs a drawing step that takes memory; when there is none, leaves `code`
+// instead of letting the exception out of the library.
+template <typename Step>
+void WithMemory(int16_t code, Step step) {
+  try {
+    step();
+  } catch (const std::bad_alloc&) {
+    Fail(code);
+  }
+}
+
 }  // namespace graph

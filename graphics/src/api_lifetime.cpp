@@ -65,6 +65,8 @@ void ResetDrawingState(GraphState& s) {
   s.write_mode = CopyPut;
   s.colour = White;
   s.background = Black;
+  s.xasp = s.yasp = 10000;
+  s.arc = ArcEnds{};
   s.line = LineSettings{};
   s.fill = FillSettings{SolidFill, s.MaxColour()};
   s.text = TextSettings{};
@@ -117,6 +119,7 @@ void OpenGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
   } else {
     std::fill(s.surface.pixels.begin(), s.surface.pixels.end(), uint8_t{0});
   }
+  s.surface.palette = graph::DefaultPalette();
 
   int16_t error = GrOk;
   std::unique_ptr<graph::Backend> backend = d->Open(mode, s.surface, error);
@@ -159,6 +162,5 @@ int16_t GraphResult() {
 SurfaceView GetSurfaceView() {
   const auto& s = State();
   if (!s.open) return {};
-  return {s.surface.width, s.surface.height, s.surface.pixels.data(),
-          graph::DefaultPalette().data()};
+  return {s.surface.width, s.surface.height, s.surface.pixels.data(), s.surface.palette.data()};
 }

@@ -3,12 +3,18 @@
 
 #include "api.h"
 #include "graph/graph.h"
+#include "result_codes.h"
 #include "styles.h"
 
 using graph::State;
 
 void MoveTo(int16_t x, int16_t y) {
   State().position = {x, y};
+}
+
+void MoveRel(int16_t dx, int16_t dy) {
+  auto& p = State().position;
+  p = {static_cast<int16_t>(p.x + dx), static_cast<int16_t>(p.y + dy)};
 }
 
 void SetColor(uint16_t colour) {
@@ -32,6 +38,15 @@ void SetFillPattern(const uint8_t (&rows)[8], uint16_t colour) {
   State().fill = {UserFill, colour};
 }
 
+void SetWriteMode(uint16_t mode) {
+  if (mode != CopyPut && mode != XORPut) return graph::Fail(GrError);
+  State().write_mode = mode;
+}
+
+std::string GraphErrorMsg(int16_t code) {
+  return std::string(graph::ResultMessage(code));
+}
+
 int16_t GetX() {
   return static_cast<int16_t>(State().position.x);
 }
@@ -48,5 +63,24 @@ uint16_t GetMaxColor() {
   return State().MaxColour();
 }
 uint16_t GetColor() {
-  return State().colour;
+  return State().open ? State().colour : 0;
+}
+
+// The pattern is the mask lines are drawn with: the style's own for the
+// predefined styles, the caller's for UserBitLn.
+void GetLineSettings(LineSettingsType& settings) {
+  const auto& s = State();
+  settings =
+      s.open ? LineSettingsType{s.line.style, s.line.mask, s.line.thickness} : LineSettingsType{};
+}
+
+void GetFillSettings(FillSettingsType& settings) {
+  const auto& s = State();
+  settings = s.open ? FillSettingsType{s.fill.pattern, s.fill.colour} : FillSettingsType{};
+}
+
+// The rows of the user pattern, as SetFillPattern last set them.
+void GetFillPattern(uint8_t (&rows)[8]) {
+  const auto& s = State();
+  for (int i = 0; i < 8; ++i) rows[i] = s.open ? s.user_fill[i] : 0;
 }

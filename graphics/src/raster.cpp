@@ -41,6 +41,24 @@ void DrawLine(Target& t, int x0, int y0, int x1, int y1, uint16_t mask, int thic
   const bool direct = half == 0 && t.Direct() && t.Visible(std::min(x0, x1), std::min(y0, y1)) &&
                       t.Visible(std::max(x0, x1), std::max(y0, y1));
   Surface& page = t.Page();
+  if (direct && mask == 0xFFFF) {
+    // Solid: the same steps as below, walked with a pointer.
+    const int major = x_major ? dx : dy, minor = x_major ? dy : dx;
+    const ptrdiff_t row = page.width;
+    const ptrdiff_t major_step = x_major ? sx : sy * row, minor_step = x_major ? sy * row : sx;
+    uint8_t* p = page.Row(y0) + x0;
+    int err = 2 * minor - major;
+    for (int i = 0; i <= major; ++i) {
+      *p = colour;
+      if (err > 0) {
+        p += minor_step;
+        err -= 2 * major;
+      }
+      err += 2 * minor;
+      p += major_step;
+    }
+    return;
+  }
   auto plot = [&](int x, int y) {
     if (!MaskBit(mask, x_major ? x : y)) return;
     if (direct) {
@@ -90,6 +108,39 @@ void FillBar(Target& t, int x1, int y1, int x2, int y2, const Pattern& pattern, 
   const Rect box = Rect{x1, y1, x2, y2}.Intersect(t.Clip());
   for (int y = box.top; y <= box.bottom; ++y)
     t.PatternSpan(y, box.left, box.right, pattern, ink, paper);
+}
+
+void DrawPolyline(Target& t, std::span<const PointType> points, bool closed, const Pen& pen) {
+  for (size_t i = 0; i + 1 < points.size(); ++i)
+    DrawLine(t, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, pen.mask, pen.thickness,
+             pen.colour);
+  if (closed && points.size() > 2)
+    DrawLine(t, points.back().x, points.back().y, points.front().x, points.front().y, pen.mask,
+             pen.thickness, pen.colour);
+}
+
+void DrawBar3D(Target& t, int x1, int y1, int x2, int y2, int depth, bool top, const Brush& brush,
+               const Pen& pen) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  FillBar(t, x1, y1, x2, y2, brush.pattern, brush.ink, brush.paper);
+  const auto line = [&](int ax, int ay, int bx, int by) {
+    DrawLine(t, ax, ay, bx, by, pen.mask, pen.thickness, pen.colour);
+  };
+  const int bx = x2 + depth, by1 = y1 - depth, by2 = y2 - depth;  // the back edge
+  // The front face.
+  line(x1, y1, x2, y1);
+  line(x2, y1, x2, y2);
+  line(x2, y2, x1, y2);
+  line(x1, y2, x1, y1);
+  // The right face.
+  line(x2, y2, bx, by2);
+  line(bx, by2, bx, by1);
+  line(bx, by1, x2, y1);
+  if (top) {
+    line(x1, y1, x1 + depth, by1);
+    line(x1 + depth, by1, bx, by1);
+  }
 }
 
 }  // namespace graph

@@ -45,6 +45,11 @@ struct Viewport {
   bool clip = true;
 };
 
+// The centre and the rounded end points of the last arc drawn, relative to the viewport.
+struct ArcEnds {
+  int x = 0, y = 0, xstart = 0, ystart = 0, xend = 0, yend = 0;
+};
+
 struct GraphState {
   bool open = false;
   int16_t result = 0;
@@ -57,7 +62,9 @@ struct GraphState {
   Viewport viewport;
   uint16_t write_mode = 0;  // CopyPut
   uint16_t colour = 15;
-  uint16_t background = 0;
+  uint16_t background = 0;              // the palette entry that index 0 is shown in
+  uint16_t xasp = 10000, yasp = 10000;  // circles are drawn xasp/yasp as tall as wide
+  ArcEnds arc;
   LineSettings line;
   FillSettings fill;
   uint8_t user_fill[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};

@@ -36,10 +36,18 @@ struct ZeroedAllocator {
   friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) = default;
 };
 
+using Palette = std::array<Rgb, 256>;
+
+// 0 black, 1-14 the classic colours, 15 white; 16-255 a fixed spread of colours.
+const Palette& DefaultPalette();
+
 struct Surface {
   int width = 0;
   int height = 0;
   std::vector<uint8_t, ZeroedAllocator<uint8_t>> pixels;  // row-major, width * height
+  // The colour each index is shown in. It travels with the pixels: whoever
+  // shows the surface (the window, GetSurfaceView) reads both under one lock.
+  Palette palette = DefaultPalette();
 
   Surface() = default;
   Surface(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, 0) {}
@@ -52,10 +60,5 @@ struct Surface {
     if (Contains(x, y)) Row(y)[x] = c;
   }
 };
-
-using Palette = std::array<Rgb, 256>;
-
-// 0 black, 1-14 the classic colours, 15 white; 16-255 a fixed spread of colours.
-const Palette& DefaultPalette();
 
 }  // namespace graph

@@ -37,26 +37,20 @@ void Target::Gather(int y, int x0, int x1, uint8_t colour) {
   for (int x = x0; x <= x1; ++x) gathered_.push_back(row + static_cast<uint32_t>(x));
 }
 
-void Target::Span(int y, int x0, int x1, uint8_t colour) {
-  if (y < clip_.top || y > clip_.bottom) return;
-  x0 = std::max(x0, clip_.left);
-  x1 = std::min(x1, clip_.right);
-  if (x0 > x1) return;
-  if (mode_ == WriteMode::kCopy)
-    std::memset(surface_.Row(y) + x0, colour, static_cast<size_t>(x1 - x0 + 1));
-  else
-    Gather(y, x0, x1, colour);
-}
-
 void Target::PatternSpan(int y, int x0, int x1, const Pattern& pattern, uint8_t ink,
                          uint8_t paper) {
   if (y < clip_.top || y > clip_.bottom) return;
   x0 = std::max(x0, clip_.left);
   x1 = std::min(x1, clip_.right);
   if (x0 > x1) return;
-  // The pattern row repeats every 8 pixels, so the span is its 8-pixel
-  // period, rotated into phase with x0, stored over and over.
   const unsigned row = pattern[y & 7];
+  // A row of one colour (solid fills, and the plain rows of patterns) is a memset.
+  if (row == 0xFF || row == 0 || ink == paper) {
+    std::memset(surface_.Row(y) + x0, row == 0 ? paper : ink, static_cast<size_t>(x1 - x0 + 1));
+    return;
+  }
+  // Otherwise the pattern row repeats every 8 pixels, so the span is its
+  // 8-pixel period, rotated into phase with x0, stored over and over.
   const int phase = x0 & 7;
   const auto rotated = static_cast<uint8_t>((row << phase) | (row >> (8 - phase)));
   const uint64_t mask = ByteMask(rotated);

@@ -11,7 +11,9 @@
 // into page ones with X() and Y() once, at its entry.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "surface.h"
@@ -35,6 +37,22 @@ enum class WriteMode : uint8_t {
 
 // An 8x8 fill pattern: row y mod 8 of the page, bit 7 - x mod 8.
 using Pattern = uint8_t[8];
+
+// What a filled shape paints: pattern bits set in `ink`, clear in `paper`.
+struct Brush {
+  const Pattern& pattern;
+  uint8_t ink;
+  uint8_t paper;
+};
+
+// What a straight line paints: `colour` where the 16-bit style mask has a
+// bit set (bit 15 on page coordinates divisible by 16, along the line's major
+// axis), `thickness` 1 or 3 pixels wide.
+struct Pen {
+  uint16_t mask;
+  int thickness;
+  uint8_t colour;
+};
 
 class Target {
  public:
@@ -69,7 +87,19 @@ class Target {
   }
 
   // Pixels x0..x1 of row y (x0 <= x1), clipped, in the write mode.
-  void Span(int y, int x0, int x1, uint8_t colour);
+  void Span(int y, int x0, int x1, uint8_t colour) {
+    if (y < clip_.top || y > clip_.bottom) return;
+    x0 = std::max(x0, clip_.left);
+    x1 = std::min(x1, clip_.right);
+    if (x0 > x1) return;
+    if (mode_ == WriteMode::kXor) return Gather(y, x0, x1, colour);
+    uint8_t* out = surface_.Row(y);
+    if (x1 - x0 < 8) {  // the pieces of curves: cheaper stored than passed to memset
+      for (int x = x0; x <= x1; ++x) out[x] = colour;
+      return;
+    }
+    std::memset(out + x0, colour, static_cast<size_t>(x1 - x0 + 1));
+  }
 
   // Pixels x0..x1 of row y (x0 <= x1), clipped, always stored (fills do not
   // follow the write mode): pattern bit set gives `ink`, clear `paper`.

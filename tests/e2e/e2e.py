@@ -135,20 +135,20 @@ class VirtualScreen:
                           "--name", "^%s$" % re.escape(TITLE))
         return [int(w) for w in found.stdout.split()]
 
-    def screenshot(self, window):
+    def screenshot(self, window, size=SHEET):
         shot = self.tool("xwd", "-id", str(window), "-silent")
-        return parse_xwd(shot.stdout) if shot.returncode == 0 else None
+        return parse_xwd(shot.stdout, size) if shot.returncode == 0 else None
 
 
-def parse_xwd(data):
-    """The top-left SHEET pixels of a window dump as RGB rows, or None."""
+def parse_xwd(data, size=SHEET):
+    """The top-left `size` pixels of a window dump as RGB rows, or None."""
     if len(data) < 100:
         return None
     field = [int.from_bytes(data[i:i + 4], "big") for i in range(0, 100, 4)]
     header_size, depth_format, width, height = field[0], field[2], field[4], field[5]
     byte_order, bits_per_pixel, bytes_per_line, visual_class = field[7], field[11], field[12], field[13]
     masks, ncolors = field[14:17], field[19]
-    if depth_format != 2 or bits_per_pixel != 32 or width < SHEET[0] or height < SHEET[1]:
+    if depth_format != 2 or bits_per_pixel != 32 or width < size[0] or height < size[1]:
         return None
     colours = data[header_size:header_size + 12 * ncolors]
     pixels = data[header_size + 12 * ncolors:]
@@ -163,8 +163,8 @@ def parse_xwd(data):
 
     rows = []
     cache = {}
-    for y in range(SHEET[1]):
-        line = pixels[y * bytes_per_line:y * bytes_per_line + 4 * SHEET[0]]
+    for y in range(size[1]):
+        line = pixels[y * bytes_per_line:y * bytes_per_line + 4 * size[0]]
         out = bytearray()
         for x in range(0, len(line), 4):
             raw = line[x:x + 4]

@@ -1,17 +1,117 @@
-// Draws a hatched bar offscreen through the installed library and checks a pixel.
+// Draws offscreen through the installed library with every operation of its
+// drawing API (pixels, lines, shapes, fills, viewports, the screen, the
+// settings and their queries) and checks a pixel or a value of each.
 #include <graph/graph.h>
 #include <graph/offscreen.h>
 
 #include <cstdio>
+#include <string>
+
+namespace {
+
+int failures = 0;
+
+void Check(bool ok, const char* what) {
+  if (!ok) {
+    std::printf("consumer: wrong %s\n", what);
+    ++failures;
+  }
+}
+
+}  // namespace
 
 int main() {
-  int16_t driver = MemoryDriver, mode = MemoryMode(32, 16);
+  int16_t driver = MemoryDriver, mode = MemoryMode(200, 120);
   InitGraph(driver, mode, "");
   if (GraphResult() != GrOk) return 1;
+
+  // Bars, pixels and lines.
   SetFillStyle(HatchFill, 14);
   Bar(0, 0, 31, 15);
-  const bool ok = GetPixel(0, 0) == 14 && GetPixel(1, 1) == 0 && GetSurfaceView().width == 32;
+  Check(GetPixel(0, 0) == 14 && GetPixel(1, 1) == 0, "Bar");
+  PutPixel(40, 2, 9);
+  Check(GetPixel(40, 2) == 9, "PutPixel");
+  MoveTo(40, 5);
+  MoveRel(2, 0);
+  LineRel(10, 0);
+  Check(GetX() == 52 && GetPixel(47, 5) == 15, "MoveRel and LineRel");
+  Line(40, 8, 60, 8);
+  Check(GetX() == 52 && GetPixel(60, 8) == 15, "Line");
+  Rectangle(64, 2, 80, 14);
+  Check(GetPixel(64, 14) == 15 && GetPixel(70, 8) == 0, "Rectangle");
+  const PointType zigzag[] = {{84, 2}, {90, 14}, {96, 2}};
+  DrawPoly(3, zigzag);
+  Check(GetPixel(90, 14) == 15, "DrawPoly");
+  SetWriteMode(XORPut);
+  Line(40, 8, 60, 8);
+  SetWriteMode(CopyPut);
+  Check(GetPixel(50, 8) == 0, "SetWriteMode");
+
+  // Curves and filled shapes.
+  Circle(20, 40, 10);
+  Check(GetPixel(30, 40) == 15 && GetPixel(20, 40) == 0, "Circle");
+  Arc(50, 40, 0, 90, 10);
+  ArcCoordsType arc{};
+  GetArcCoords(arc);
+  Check(arc.xstart == 60 && arc.ystart == 40 && arc.xend == 50 && arc.yend == 30, "GetArcCoords");
+  Ellipse(80, 40, 0, 360, 12, 6);
+  Check(GetPixel(92, 40) == 15 && GetPixel(80, 34) == 15, "Ellipse");
+  SetFillStyle(SolidFill, 4);
+  FillEllipse(110, 40, 8, 5);
+  Check(GetPixel(110, 40) == 4 && GetPixel(118, 40) == 15, "FillEllipse");
+  PieSlice(140, 45, 0, 90, 12);
+  Check(GetPixel(143, 42) == 4 && GetPixel(137, 48) == 0, "PieSlice");
+  Sector(170, 45, 180, 270, 14, 8);
+  Check(GetPixel(166, 47) == 4 && GetPixel(174, 43) == 0, "Sector");
+  const PointType triangle[] = {{10, 60}, {40, 60}, {10, 90}};
+  FillPoly(3, triangle);
+  Check(GetPixel(15, 65) == 4 && GetPixel(38, 88) == 0, "FillPoly");
+  Bar3D(50, 70, 70, 90, 6, true);
+  Check(GetPixel(60, 80) == 4 && GetPixel(76, 64) == 15, "Bar3D");
+  Circle(100, 80, 12);
+  SetFillStyle(SolidFill, 2);
+  FloodFill(100, 80, 15);
+  Check(GetPixel(100, 80) == 2 && GetPixel(100, 95) == 0, "FloodFill");
+  uint16_t xasp = 0, yasp = 0;
+  SetAspectRatio(1, 2);
+  GetAspectRatio(xasp, yasp);
+  Check(xasp == 1 && yasp == 2, "SetAspectRatio");
+  Circle(140, 90, 10);  // half as tall as wide
+  Check(GetPixel(140, 85) == 15 && GetPixel(150, 90) == 15, "Circle under an aspect ratio");
+
+  // The viewport and the screen.
+  SetViewPort(150, 100, 199, 119, ClipOn);
+  ViewPortType view{};
+  GetViewSettings(view);
+  Check(view.x1 == 150 && view.y2 == 119 && view.clip, "GetViewSettings");
+  Line(-10, 5, 100, 5);
+  Check(GetPixel(0, 5) == 15 && GetPixel(-1, 5) == 0, "a line clipped to the viewport");
+  ClearViewPort();
+  Check(GetPixel(0, 5) == 0, "ClearViewPort");
+  SetBkColor(Blue);
+  Check(GetBkColor() == Blue && GetSurfaceView().palette[0].b == 0xAA, "SetBkColor");
+
+  // The settings as set.
+  SetLineStyle(DashedLn, 0, ThickWidth);
+  LineSettingsType line{};
+  GetLineSettings(line);
+  Check(line.linestyle == DashedLn && line.thickness == ThickWidth, "GetLineSettings");
+  FillSettingsType fill{};
+  GetFillSettings(fill);
+  Check(fill.pattern == SolidFill && fill.color == 2, "GetFillSettings");
+  const uint8_t rows[8] = {0x81, 0, 0, 0, 0, 0, 0, 0x18};
+  SetFillPattern(rows, 3);
+  uint8_t back[8] = {};
+  GetFillPattern(back);
+  Check(back[0] == 0x81 && back[7] == 0x18, "GetFillPattern");
+  Check(GetColor() == White, "GetColor");
+  Check(GraphErrorMsg(GrNoFloodMem) != GraphErrorMsg(GrError) &&
+            GraphErrorMsg(1234) == std::string("Unknown error"),
+        "GraphErrorMsg");
+
+  ClearDevice();
+  Check(GetPixel(0, 0) == 0 && GetX() == 0, "ClearDevice");
   CloseGraph();
-  std::puts(ok ? "consumer: drawn" : "consumer: wrong pixels");
-  return ok ? 0 : 1;
+  std::puts(failures == 0 ? "consumer: drawn" : "consumer: wrong pixels");
+  return failures == 0 ? 0 : 1;
 }

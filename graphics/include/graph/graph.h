@@ -1,19 +1,22 @@
 // The Graph library: a classic-style 2D graphics API over an indexed surface.
 //
 // One drawing state lives inside the library; every operation below reads or
-// changes it. Coordinates are pixels, (0, 0) is the top-left of the surface,
-// x grows right and y down, and every line and bar includes both end points.
-// Each operation leaves a result code that GraphResult() returns; no operation
-// throws (memory, a thread or a window that cannot be had is a result code).
+// changes it. Coordinates are pixels, (0, 0) is the top-left corner of the
+// viewport (the whole surface unless SetViewPort says otherwise), x grows
+// right and y down, and every line and bar includes both end points. Each
+// operation leaves a result code that GraphResult() returns; an invalid
+// argument leaves GrError and changes nothing. No operation throws (memory,
+// a thread or a window that cannot be had is a result code).
 //
 // Without open graphics (before InitGraph, after CloseGraph or a failed
-// InitGraph) Bar and LineTo write "Error: Not in graphics mode (use InitGraph
-// and test GraphResult afterwards)" to standard error and end the process with
-// exit status 1; OutText draws nothing; every other operation works on the
-// settings as usual, and GetPixel returns 0.
+// InitGraph) every operation that changes pixels, text excepted, writes
+// "Error: Not in graphics mode (use InitGraph and test GraphResult
+// afterwards)" to standard error and ends the process with exit status 1;
+// text draws nothing, and queries return zeros.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Drivers. Detect asks DetectGraph/InitGraph to pick the best one.
@@ -23,15 +26,21 @@ enum GraphDrivers : int16_t {
   MemoryDriver = 2,   // an offscreen surface, no window (see graph/offscreen.h)
 };
 
-// Result codes left by every operation.
+// Result codes left by every operation; GraphErrorMsg gives each in words.
 enum GraphErrors : int16_t {
   GrOk = 0,
+  GrNoInitGraph = -1,
   GrNotDetected = -2,
-  GrNoLoadMem = -5,  // no memory for the surface
+  GrFileNotFound = -3,
+  GrInvalidDriver = -4,
+  GrNoLoadMem = -5,
+  GrNoScanMem = -6,
+  GrNoFloodMem = -7,
   GrFontNotFound = -8,
-  GrNoFontMem = -9,  // no memory to read a font file
+  GrNoFontMem = -9,
   GrInvalidMode = -10,
   GrError = -11,
+  GrIOerror = -12,
   GrInvalidFont = -13,
   GrInvalidFontNum = -14,
 };
@@ -122,6 +131,25 @@ enum PutOperations : uint16_t {
   NotPut = 4
 };
 
+struct PointType {
+  int16_t x, y;
+};
+struct ViewPortType {
+  int16_t x1, y1, x2, y2;
+  bool clip;
+};
+struct ArcCoordsType {
+  int16_t x, y, xstart, ystart, xend, yend;
+};
+struct LineSettingsType {
+  uint16_t linestyle, pattern, thickness;
+};
+struct FillSettingsType {
+  uint16_t pattern, color;
+};
+
+constexpr bool ClipOn = true, ClipOff = false;
+
 // Modes and lifetime. When DetectGraph finds no mode it sets `driver` to the
 // result code (GrNotDetected, or GrError when the window's thread cannot start).
 void DetectGraph(int16_t& driver, int16_t& mode);
@@ -129,8 +157,11 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path);
 void CloseGraph();
 int16_t GraphResult();  // the last result code; reading it resets it to GrOk
 
-// Drawing state.
+std::string GraphErrorMsg(int16_t code);  // "Unknown error" for a code that is none of the above
+
+// Drawing state. Coordinates count from the viewport's top-left corner.
 void MoveTo(int16_t x, int16_t y);
+void MoveRel(int16_t dx, int16_t dy);
 void SetColor(uint16_t colour);
 void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness);
 void SetFillStyle(uint16_t pattern, uint16_t colour);
@@ -138,6 +169,17 @@ void SetFillPattern(const uint8_t (&rows)[8], uint16_t colour);  // selects User
 // Fonts 0-10 and the installed ones; size 0 counts as 1 and above 10 as 10.
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
 void SetTextJustify(uint16_t horizontal, uint16_t vertical);
+void SetWriteMode(uint16_t mode);  // CopyPut or XORPut: lines, rectangles and polylines
+// Circles, arcs and pie slices are drawn with a vertical radius of radius * xasp / yasp.
+void SetAspectRatio(uint16_t xasp, uint16_t yasp);
+
+// The viewport, in surface coordinates; with clip on nothing is drawn outside it.
+void SetViewPort(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip);
+void GetViewSettings(ViewPortType& viewport);
+void ClearViewPort();  // the viewport in the background colour
+void ClearDevice();    // the whole page in the background colour
+// Pixels of index 0 are shown in the colour of palette entry `colour`.
+void SetBkColor(uint16_t colour);
 // Character size UserCharSize: stroked fonts scaled by multx/divx across and
 // multy/divy up; the built-in font draws at size 1. A div of 0 is GrError.
 void SetUserCharSize(uint16_t multx, uint16_t divx, uint16_t multy, uint16_t divy);
@@ -149,9 +191,27 @@ void SetUserCharSize(uint16_t multx, uint16_t divx, uint16_t multy, uint16_t div
 // is GrError, and GrError is returned.
 int16_t InstallUserFont(std::string_view file_name);
 
-// Drawing. LineTo and Bar without open graphics end the process (see the top).
+// Drawing. Straight lines follow the line style; curves are solid; filled
+// shapes use the fill pattern and then draw their outline.
 void LineTo(int16_t x, int16_t y);
+void LineRel(int16_t dx, int16_t dy);
+void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void PutPixel(int16_t x, int16_t y, uint16_t colour);
+void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void DrawPoly(uint16_t n, const PointType* points);
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void Bar3D(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t depth, bool top);
+void FillPoly(uint16_t n, const PointType* points);
+// Angles in whole degrees, counter-clockwise from three o'clock.
+void Circle(int16_t x, int16_t y, uint16_t radius);
+void Arc(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t radius);
+void Ellipse(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t xradius,
+             uint16_t yradius);
+void FillEllipse(int16_t x, int16_t y, uint16_t xradius, uint16_t yradius);
+void PieSlice(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t radius);
+void Sector(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t xradius,
+            uint16_t yradius);
+void FloodFill(int16_t x, int16_t y, uint16_t border);
 void OutText(std::string_view text);
 void OutTextXY(int16_t x, int16_t y,
                std::string_view text);  // OutText at (x, y); the position stays
@@ -163,6 +223,12 @@ int16_t GetMaxX();
 int16_t GetMaxY();
 uint16_t GetMaxColor();
 uint16_t GetColor();
+uint16_t GetBkColor();
+void GetLineSettings(LineSettingsType& settings);
+void GetFillSettings(FillSettingsType& settings);
+void GetFillPattern(uint8_t (&rows)[8]);
+void GetAspectRatio(uint16_t& xasp, uint16_t& yasp);
+void GetArcCoords(ArcCoordsType& coords);  // of the last Arc, Ellipse, PieSlice or Sector
 uint16_t GetPixel(int16_t x, int16_t y);
 int16_t TextWidth(std::string_view text);  // at most 32767; 0 without graphics
 int16_t TextHeight(std::string_view text);

@@ -14,6 +14,7 @@ int16_t MemoryMode(int16_t width, int16_t height);
 
 struct Rgb {
   uint8_t r, g, b;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
 // The open surface as palette indices, row by row, and its palette.

@@ -50,13 +50,17 @@ class SurfacePainter final : public Painter {
 
   // The copy as an SDL surface over its own pixels, in its palette.
   bool Wrap(const SurfaceCopy& copy) {
-    if (wrapped_ == &copy) return source_ != nullptr;
-    if (source_ != nullptr) SDL_FreeSurface(source_);
-    wrapped_ = &copy;
-    source_ =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(copy.Pixels()), copy.Width(),
-                                           copy.Height(), 8, copy.Stride(), SDL_PIXELFORMAT_INDEX8);
+    if (wrapped_ != &copy) {
+      if (source_ != nullptr) SDL_FreeSurface(source_);
+      wrapped_ = &copy;
+      source_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(copy.Pixels()),
+                                                   copy.Width(), copy.Height(), 8, copy.Stride(),
+                                                   SDL_PIXELFORMAT_INDEX8);
+      version_ = copy.ColoursVersion() - 1;
+    }
     if (source_ == nullptr) return false;
+    if (version_ == copy.ColoursVersion()) return true;
+    version_ = copy.ColoursVersion();
     SDL_Color colours[256];
     for (size_t i = 0; i < copy.Colours().size(); ++i) {
       const Rgb& c = copy.Colours()[i];
@@ -69,6 +73,7 @@ class SurfacePainter final : public Painter {
   SDL_Window* window_;
   const SurfaceCopy* wrapped_ = nullptr;
   SDL_Surface* source_ = nullptr;
+  uint32_t version_ = 0;  // of the colours source_ has
 };
 
 #ifdef GRAPH_HAVE_X11
@@ -124,7 +129,7 @@ class X11Painter final : public Painter {
 
   void Paint(const SurfaceCopy& copy, const Rect& area) override {
     if ((band_ == nullptr || band_->width != copy.Width()) && !MakeBand(copy.Width())) return;
-    if (palette_ != &copy.Colours()) MapPalette(copy.Colours());
+    if (palette_ != &copy.Colours() || palette_version_ != copy.ColoursVersion()) MapPalette(copy);
     for (int top = area.y; top < area.y + area.h; top += kBandRows) {
       const int rows = std::min(kBandRows, area.y + area.h - top);
       for (int y = 0; y < rows; ++y) {
@@ -174,8 +179,10 @@ class X11Painter final : public Painter {
     return pixel;
   }
 
-  void MapPalette(const Palette& palette) {
+  void MapPalette(const SurfaceCopy& copy) {
+    const Palette& palette = copy.Colours();
     palette_ = &palette;
+    palette_version_ = copy.ColoursVersion();
     for (size_t i = 0; i < palette.size(); ++i)
       pixels_[i] = Pixel(palette[i].r, palette[i].g, palette[i].b);
   }
@@ -189,6 +196,7 @@ class X11Painter final : public Painter {
   std::vector<uint32_t> band_rows_;
   unsigned long masks_[3] = {};
   const Palette* palette_ = nullptr;
+  uint32_t palette_version_ = 0;
   uint32_t pixels_[256] = {};
 };
 

@@ -20,6 +20,11 @@ SurfaceCopy::~SurfaceCopy() {
 }
 
 Rect SurfaceCopy::Update(const graph::Surface& from) {
+  const bool recoloured = from.palette != colours_;
+  if (recoloured) {
+    colours_ = from.palette;
+    ++colours_version_;
+  }
   int left = width_, right = -1, top = -1, bottom = -1;
   for (int y = 0; y < height_; ++y) {
     const uint8_t* source = from.Row(y);
@@ -36,6 +41,7 @@ Rect SurfaceCopy::Update(const graph::Surface& from) {
     if (top < 0) top = y;
     bottom = y;
   }
+  if (recoloured) return Whole();
   if (top < 0) return Rect{};
   return Rect{left, top, right - left + 1, bottom - top + 1};
 }

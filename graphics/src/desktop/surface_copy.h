@@ -39,12 +39,14 @@ class SurfaceCopy {
   }
   // All rows at once, Stride() apart (rows never drawn on read as zeros).
   const uint8_t* Pixels() const { return pixels_; }
-  // The colours the indices are shown in.
+  // The colours the indices are shown in, and a number that changes whenever they do.
   const Palette& Colours() const { return colours_; }
+  uint32_t ColoursVersion() const { return colours_version_; }
 
   // Brings the copy up to date with `from`, which has the same size, and
   // returns the rectangle that holds every pixel that changed (empty when none
-  // did), so that only that part of the window is painted again.
+  // did), so that only that part of the window is painted again. New colours
+  // change how every pixel looks: then it is the whole surface.
   Rect Update(const graph::Surface& from);
 
  private:
@@ -53,6 +55,7 @@ class SurfaceCopy {
   std::vector<bool> written_;
   std::vector<uint8_t> black_;
   Palette colours_;
+  uint32_t colours_version_ = 0;
 };
 
 }  // namespace graph::desktop

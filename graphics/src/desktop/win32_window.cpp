@@ -114,7 +114,7 @@ class Win32WindowSystem final : public WindowSystem {
       }
     }
     copy_ = &copy;
-    SetColours(copy.Colours());
+    SetColours(copy);
     ShowWindow(window_, mode.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     UpdateWindow(window_);
     return true;
@@ -175,7 +175,9 @@ class Win32WindowSystem final : public WindowSystem {
     return window_ != nullptr;
   }
 
-  void SetColours(const Palette& palette) {
+  void SetColours(const SurfaceCopy& copy) {
+    const Palette& palette = copy.Colours();
+    colours_version_ = copy.ColoursVersion();
     bitmap_.header = BITMAPINFOHEADER{};
     bitmap_.header.biSize = sizeof bitmap_.header;
     bitmap_.header.biPlanes = 1;
@@ -193,6 +195,7 @@ class Win32WindowSystem final : public WindowSystem {
     area.w = std::min(area.x + area.w, copy_->Width()) - area.x;
     area.h = std::min(area.y + area.h, copy_->Height()) - area.y;
     if (area.x < 0 || area.y < 0 || area.Empty()) return;
+    if (colours_version_ != copy_->ColoursVersion()) SetColours(*copy_);
     bitmap_.header.biWidth = copy_->Width();
     bitmap_.header.biHeight = -area.h;
     const uint8_t* rows = copy_->Pixels() + static_cast<size_t>(area.y) * copy_->Stride();
@@ -239,6 +242,7 @@ class Win32WindowSystem final : public WindowSystem {
   std::atomic<HWND> target_{nullptr};  // the window, for Wake() on the drawing thread
   const SurfaceCopy* copy_ = nullptr;
   IndexedBitmapInfo bitmap_{};
+  uint32_t colours_version_ = 0;  // of the colours bitmap_ has
   bool woken_ = false;
 };
 

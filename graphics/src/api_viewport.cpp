@@ -1,0 +1,67 @@
+// The public API: the viewport, clearing, and the background colour.
+#include "api.h"
+#include "graph/graph.h"
+#include "raster.h"
+#include "styles.h"
+
+using graph::State;
+
+void SetViewPort(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip) {
+  auto& s = State();
+  if (!s.open) return graph::Fail(GrNoInitGraph);  // no surface to place it on
+  if (x1 < 0 || y1 < 0 || x1 > x2 || y1 > y2 || x2 >= s.surface.width || y2 >= s.surface.height)
+    return graph::Fail(GrError);
+  s.viewport = {x1, y1, x2, y2, clip};
+  s.position = {};
+}
+
+void GetViewSettings(ViewPortType& viewport) {
+  const auto& s = State();
+  if (!s.open) {
+    viewport = {};
+    return;
+  }
+  const graph::Viewport& v = s.viewport;
+  viewport = {static_cast<int16_t>(v.x1), static_cast<int16_t>(v.y1), static_cast<int16_t>(v.x2),
+              static_cast<int16_t>(v.y2), v.clip};
+}
+
+void ClearViewPort() {
+  graph::RequireGraphics();
+  auto& s = State();
+  {
+    const graph::Viewport& v = s.viewport;
+    graph::DrawScope scope;
+    graph::Target target(s.surface);
+    graph::FillBar(target, v.x1, v.y1, v.x2, v.y2, graph::kFillPatterns[EmptyFill],
+                   graph::kBackground, graph::kBackground);
+  }
+  s.position = {};
+}
+
+void ClearDevice() {
+  graph::RequireGraphics();
+  auto& s = State();
+  {
+    graph::DrawScope scope;
+    graph::Target target(s.surface);
+    graph::FillBar(target, 0, 0, s.surface.width - 1, s.surface.height - 1,
+                   graph::kFillPatterns[EmptyFill], graph::kBackground, graph::kBackground);
+  }
+  s.position = {};
+}
+
+void SetBkColor(uint16_t colour) {
+  auto& s = State();
+  if (colour > s.MaxColour()) return graph::Fail(GrError);
+  s.background = colour;
+  if (!s.open) return;
+  // Index 0 takes the colour of entry `colour`; the window shows it at once.
+  graph::DrawScope scope;
+  s.surface.palette[graph::kBackground] = graph::DefaultPalette()[colour];
+}
+
+uint16_t GetBkColor() {
+  const auto& s = State();
+  return s.open ? s.background : 0;
+}
