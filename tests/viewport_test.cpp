@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "offscreen.h"
+#include "palette.h"
 #include "shape_checks.h"
-#include "surface.h"
 
 namespace {
 

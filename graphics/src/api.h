@@ -37,11 +37,23 @@ int16_t Guarded(int16_t no_memory, Body body) noexcept {
 // survive: it says so on standard error and ends the process with status 1.
 void RequireGraphics();
 
-// Holds the back end's surface lock for the length of one drawing operation.
+// Holds the back end's surface lock for the length of one drawing operation
+// (or one change of what is on show). As it ends it hands the back end the
+// box of what the operation's targets drew, when they drew on the visual
+// page: so a window repaints that much and no more, and drawing on the
+// hidden page repaints nothing.
 class DrawScope {
  public:
-  DrawScope() { State().backend->Lock(); }
-  ~DrawScope() { State().backend->Unlock(); }
+  DrawScope() {
+    State().drawn = Rect{};
+    State().backend->Lock();
+  }
+  ~DrawScope() {
+    GraphState& s = State();
+    if (!s.drawn.Empty() && s.active_page == s.screen.visual) s.backend->Changed(s.drawn);
+    s.drawn = Rect{};
+    s.backend->Unlock();
+  }
   DrawScope(const DrawScope&) = delete;
   DrawScope& operator=(const DrawScope&) = delete;
 };
@@ -49,9 +61,12 @@ class DrawScope {
 // Which operations follow the write mode: lines, rectangles and polylines.
 enum class Writes { kCopy, kWriteMode };
 
-// The page seen through the viewport, for one drawing call. Make it inside
-// a DrawScope: in XOR mode it changes the page as it goes out of scope.
+// The active page seen through the viewport, for one drawing call. Make it
+// inside a DrawScope: in XOR mode it changes the page as it goes out of
+// scope, and it reports what it drew to the scope.
 Target DrawingTarget(Writes writes = Writes::kCopy);
+// The whole active page, origin at its corner, copy mode; likewise.
+Target PageTarget();
 
 // The viewport covering the whole surface, clipping on.
 Viewport WholeSurface(const GraphState& s);
@@ -59,6 +74,14 @@ Viewport WholeSurface(const GraphState& s);
 // The background is index 0: SetBkColor changes the colour it is shown in,
 // so everything painted in the background follows it.
 inline constexpr uint8_t kBackground = 0;
+
+// Brings the colours on show, screen.colours, in line with the palette and
+// the background colour, and tells the back end when they changed. Under the
+// lock once a back end shows the screen.
+void ShowColours(GraphState& s);
+// The default palette (entry i the default colour i) and background colour
+// (0), shown.
+void ResetPalette(GraphState& s);
 
 // The fill settings as a brush: pattern bits in the fill colour, the rest in the background.
 Brush FillBrush(const GraphState& s);

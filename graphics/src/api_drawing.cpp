@@ -12,11 +12,16 @@ namespace graph {
 Target DrawingTarget(Writes writes) {
   GraphState& s = State();
   const Viewport& v = s.viewport;
-  const Rect clip =
-      v.clip ? Rect{v.x1, v.y1, v.x2, v.y2} : Rect{0, 0, s.surface.width - 1, s.surface.height - 1};
+  Surface& page = s.ActivePage();
+  const Rect clip = v.clip ? Rect{v.x1, v.y1, v.x2, v.y2} : page.Whole();
   const WriteMode mode =
       writes == Writes::kWriteMode && s.write_mode == XORPut ? WriteMode::kXor : WriteMode::kCopy;
-  return Target(s.surface, clip, v.x1, v.y1, mode);
+  return Target(page, clip, v.x1, v.y1, mode, &s.drawn);
+}
+
+Target PageTarget() {
+  GraphState& s = State();
+  return Target(s.ActivePage(), &s.drawn);
 }
 
 Brush FillBrush(const GraphState& s) {
@@ -111,13 +116,14 @@ void Bar3D(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t depth, bool 
   graph::DrawBar3D(target, x1, y1, x2, y2, depth, top, graph::FillBrush(s), graph::LinePen(s));
 }
 
+// A read of the active page: it takes the lock, and changes nothing on show.
 uint16_t GetPixel(int16_t x, int16_t y) {
   auto& s = State();
   if (!s.open) return 0;
   const int px = x + s.viewport.x1, py = y + s.viewport.y1;
-  if (!s.surface.Contains(px, py)) return 0;
+  if (!s.ActivePage().Contains(px, py)) return 0;
   s.backend->Lock();
-  const uint8_t c = s.surface.At(px, py);
+  const uint8_t c = s.ActivePage().At(px, py);
   s.backend->Unlock();
   return c;
 }

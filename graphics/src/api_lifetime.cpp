@@ -1,8 +1,10 @@
 // The public API: drivers and modes, opening and closing the graphics, and
 // the result code.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "api.h"
 #include "graph/graph.h"
@@ -24,7 +26,8 @@ void RequireGraphics() {
 }
 
 Viewport WholeSurface(const GraphState& s) {
-  return Viewport{0, 0, s.surface.width - 1, s.surface.height - 1, true};
+  const Surface& page = s.ActivePage();
+  return Viewport{0, 0, page.width - 1, page.height - 1, true};
 }
 
 namespace {
@@ -59,12 +62,19 @@ bool BestMode(int16_t& driver, int16_t& mode) {
   return found;
 }
 
+// Two cleared pages of the mode's size. Throws std::bad_alloc.
+std::array<Surface, kPages> NewPages(const Mode& m) {
+  std::array<Surface, kPages> pages;
+  for (Surface& page : pages) page = Surface(m.width, m.height);
+  return pages;
+}
+
+// Every setting GraphDefaults resets but the palette and the background colour.
 void ResetDrawingState(GraphState& s) {
   s.position = {};
   s.viewport = WholeSurface(s);
   s.write_mode = CopyPut;
   s.colour = White;
-  s.background = Black;
   s.xasp = s.yasp = 10000;
   s.arc = ArcEnds{};
   s.line = LineSettings{};
@@ -113,21 +123,22 @@ void OpenGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
   if (mode < 0 || mode >= static_cast<int>(modes.size())) return graph::Fail(GrInvalidMode);
 
   const graph::Mode& m = modes[mode];
-  if (s.surface.width != m.width || s.surface.height != m.height) {
-    s.surface = graph::Surface();  // the old surface's memory goes before the new one is taken
-    s.surface = graph::Surface(m.width, m.height);
-  } else {
-    std::fill(s.surface.pixels.begin(), s.surface.pixels.end(), uint8_t{0});
-  }
-  s.surface.palette = graph::DefaultPalette();
+  s.screen.pages = graph::NewPages(m);
+  s.screen.visual = s.active_page = 0;
+  graph::ResetPalette(s);
 
   int16_t error = GrOk;
-  std::unique_ptr<graph::Backend> backend = d->Open(mode, s.surface, error);
-  if (!backend) return graph::Fail(error != GrOk ? error : int16_t{GrError});
+  std::unique_ptr<graph::Backend> backend = d->Open(mode, s.screen, error);
+  if (!backend) {
+    s.screen.pages = {};
+    return graph::Fail(error != GrOk ? error : int16_t{GrError});
+  }
 
   static const bool registered = (std::atexit(graph::CloseAtExit), true);
   (void)registered;
   s.backend = std::move(backend);
+  s.driver = d;
+  s.mode_number = mode;
   s.mode = m;
   s.open = true;
   s.result = GrOk;
@@ -151,6 +162,7 @@ void CloseGraph() {
   auto& s = State();
   s.backend.reset();  // a desktop back end destroys its window and ends its thread here
   s.open = false;
+  s.screen.pages = {};  // the pages' memory goes with them
 }
 
 int16_t GraphResult() {
@@ -159,8 +171,51 @@ int16_t GraphResult() {
   return r;
 }
 
+// The visual page, in the colours it is shown in.
 SurfaceView GetSurfaceView() {
   const auto& s = State();
   if (!s.open) return {};
-  return {s.surface.width, s.surface.height, s.surface.pixels.data(), s.surface.palette.data()};
+  const graph::Surface& page = s.screen.Visual();
+  return {page.width, page.height, page.pixels.data(), s.screen.colours.data()};
+}
+
+// The pages of the new mode are taken before the old ones go, so that
+// without the memory for them everything stays as it was.
+void SetGraphMode(int16_t mode) {
+  auto& s = State();
+  if (!s.open) return graph::Fail(GrNoInitGraph);
+  std::vector<graph::Mode> modes;
+  std::array<graph::Surface, graph::kPages> pages;
+  const int16_t error = graph::Guarded(GrNoLoadMem, [&] {
+    modes = s.driver->Modes();
+    if (mode >= 0 && mode < static_cast<int>(modes.size())) pages = graph::NewPages(modes[mode]);
+  });
+  if (error != GrOk) return graph::Fail(error);
+  if (mode < 0 || mode >= static_cast<int>(modes.size())) return graph::Fail(GrInvalidMode);
+  {
+    graph::DrawScope scope;
+    s.screen.pages.swap(pages);
+    s.screen.visual = s.active_page = 0;
+    s.backend->Flipped();
+    graph::ResetPalette(s);
+  }
+  pages = {};  // the old mode's
+  s.mode = modes[mode];
+  s.mode_number = mode;
+  graph::ResetDrawingState(s);
+  if (!s.backend->SwitchMode(s.mode, mode)) graph::Fail(GrError);
+}
+
+void RestoreCrtMode() {
+  auto& s = State();
+  if (!s.open) return graph::Fail(GrNoInitGraph);
+  s.backend->Hide();
+}
+
+void GraphDefaults() {
+  auto& s = State();
+  if (!s.open) return graph::Fail(GrNoInitGraph);
+  graph::ResetDrawingState(s);
+  graph::DrawScope scope;
+  graph::ResetPalette(s);
 }

@@ -54,10 +54,12 @@ int16_t GetY() {
   return static_cast<int16_t>(State().position.y);
 }
 int16_t GetMaxX() {
-  return static_cast<int16_t>(State().surface.width - 1);
+  const auto& s = State();
+  return s.open ? static_cast<int16_t>(s.ActivePage().width - 1) : int16_t{0};
 }
 int16_t GetMaxY() {
-  return static_cast<int16_t>(State().surface.height - 1);
+  const auto& s = State();
+  return s.open ? static_cast<int16_t>(s.ActivePage().height - 1) : int16_t{0};
 }
 uint16_t GetMaxColor() {
   return State().MaxColour();

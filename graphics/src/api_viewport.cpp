@@ -1,4 +1,4 @@
-// The public API: the viewport, clearing, and the background colour.
+// The public API: the viewport and clearing.
 #include "api.h"
 #include "graph/graph.h"
 #include "raster.h"
@@ -9,7 +9,8 @@ using graph::State;
 void SetViewPort(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip) {
   auto& s = State();
   if (!s.open) return graph::Fail(GrNoInitGraph);  // no surface to place it on
-  if (x1 < 0 || y1 < 0 || x1 > x2 || y1 > y2 || x2 >= s.surface.width || y2 >= s.surface.height)
+  const graph::Surface& page = s.ActivePage();
+  if (x1 < 0 || y1 < 0 || x1 > x2 || y1 > y2 || x2 >= page.width || y2 >= page.height)
     return graph::Fail(GrError);
   s.viewport = {x1, y1, x2, y2, clip};
   s.position = {};
@@ -32,7 +33,7 @@ void ClearViewPort() {
   {
     const graph::Viewport& v = s.viewport;
     graph::DrawScope scope;
-    graph::Target target(s.surface);
+    graph::Target target = graph::PageTarget();
     graph::FillBar(target, v.x1, v.y1, v.x2, v.y2, graph::kFillPatterns[EmptyFill],
                    graph::kBackground, graph::kBackground);
   }
@@ -44,24 +45,10 @@ void ClearDevice() {
   auto& s = State();
   {
     graph::DrawScope scope;
-    graph::Target target(s.surface);
-    graph::FillBar(target, 0, 0, s.surface.width - 1, s.surface.height - 1,
-                   graph::kFillPatterns[EmptyFill], graph::kBackground, graph::kBackground);
+    graph::Target target = graph::PageTarget();
+    const graph::Surface& page = target.Page();
+    graph::FillBar(target, 0, 0, page.width - 1, page.height - 1, graph::kFillPatterns[EmptyFill],
+                   graph::kBackground, graph::kBackground);
   }
   s.position = {};
-}
-
-void SetBkColor(uint16_t colour) {
-  auto& s = State();
-  if (colour > s.MaxColour()) return graph::Fail(GrError);
-  s.background = colour;
-  if (!s.open) return;
-  // Index 0 takes the colour of entry `colour`; the window shows it at once.
-  graph::DrawScope scope;
-  s.surface.palette[graph::kBackground] = graph::DefaultPalette()[colour];
-}
-
-uint16_t GetBkColor() {
-  const auto& s = State();
-  return s.open ? s.background : 0;
 }

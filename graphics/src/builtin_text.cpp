@@ -89,7 +89,7 @@ void Builtin::Draw(Target& t, std::string_view text, const CharSize& char_size,
       if (cx > clip.right) break;  // this cell and all after it lie past the clip
       const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
       if (size == 1 && t.Visible(cx, top) && t.Visible(cx + 7, top + 7)) {
-        PaintCell(t.Page(), g, cx, top, at.colour);
+        PaintCell(t.PageToStore({cx, top, cx + 7, top + 7}), g, cx, top, at.colour);
         continue;
       }
       for (int r = 0; r < 8; ++r)

@@ -129,7 +129,7 @@ void FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush
   x = t.X(x), y = t.Y(y);
   const Rect clip = t.Clip();
   if (!clip.Contains(x, y)) return;
-  Surface& page = t.Page();
+  const Surface& page = t.Page();
   if (page.At(x, y) == border) return;
 
   Filled filled(clip);

@@ -19,7 +19,7 @@ class MemoryDriverImpl final : public Driver {
   int16_t Id() const override { return MemoryDriver; }
   bool Detectable() const override { return false; }
   std::vector<Mode> Modes() override { return State().memory_modes; }
-  std::unique_ptr<Backend> Open(int16_t mode, Surface&, int16_t& error) override {
+  std::unique_ptr<Backend> Open(int16_t mode, const Screen&, int16_t& error) override {
     if (mode < 0 || mode >= static_cast<int>(State().memory_modes.size())) {
       error = GrInvalidMode;
       return nullptr;

@@ -1,4 +1,4 @@
-#include "surface.h"
+#include "palette.h"
 
 namespace graph {
 

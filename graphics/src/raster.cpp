@@ -38,15 +38,16 @@ void DrawLine(Target& t, int x0, int y0, int x1, int y1, uint16_t mask, int thic
   }
 
   // A thin line whose box lies inside the clip is stored straight into the rows.
-  const bool direct = half == 0 && t.Direct() && t.Visible(std::min(x0, x1), std::min(y0, y1)) &&
-                      t.Visible(std::max(x0, x1), std::max(y0, y1));
-  Surface& page = t.Page();
+  const Rect box{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+  const bool direct =
+      half == 0 && t.Direct() && t.Visible(box.left, box.top) && t.Visible(box.right, box.bottom);
+  Surface* page = direct ? &t.PageToStore(box) : nullptr;
   if (direct && mask == 0xFFFF) {
     // Solid: the same steps as below, walked with a pointer.
     const int major = x_major ? dx : dy, minor = x_major ? dy : dx;
-    const ptrdiff_t row = page.width;
+    const ptrdiff_t row = page->width;
     const ptrdiff_t major_step = x_major ? sx : sy * row, minor_step = x_major ? sy * row : sx;
-    uint8_t* p = page.Row(y0) + x0;
+    uint8_t* p = page->Row(y0) + x0;
     int err = 2 * minor - major;
     for (int i = 0; i <= major; ++i) {
       *p = colour;
@@ -62,7 +63,7 @@ void DrawLine(Target& t, int x0, int y0, int x1, int y1, uint16_t mask, int thic
   auto plot = [&](int x, int y) {
     if (!MaskBit(mask, x_major ? x : y)) return;
     if (direct) {
-      page.Row(y)[x] = colour;
+      page->Row(y)[x] = colour;
       return;
     }
     for (int d = -half; d <= half; ++d) {

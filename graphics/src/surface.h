@@ -1,7 +1,8 @@
-// The drawing surface: a block of 8-bit palette indices, and the palette.
+// A page: a block of 8-bit palette indices. The colours they are shown in
+// are the library's palette (palette.h), kept apart from the pixels.
 #pragma once
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,9 +10,27 @@
 #include <utility>
 #include <vector>
 
-#include "graph/offscreen.h"
-
 namespace graph {
+
+// A rectangle of a page with both corners included; empty when right < left
+// or bottom < top.
+struct Rect {
+  int left = 0, top = 0, right = -1, bottom = -1;
+
+  bool Empty() const { return right < left || bottom < top; }
+  bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+  Rect Intersect(const Rect& o) const {
+    return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+            std::min(bottom, o.bottom)};
+  }
+  // The smallest rectangle holding both.
+  Rect Union(const Rect& o) const {
+    if (Empty()) return o;
+    if (o.Empty()) return *this;
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+            std::max(bottom, o.bottom)};
+  }
+};
 
 // Storage for pixels that starts out zero without being written: fresh pages
 // of the system's zeroed memory cost nothing until they are drawn on.
@@ -36,23 +55,16 @@ struct ZeroedAllocator {
   friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) = default;
 };
 
-using Palette = std::array<Rgb, 256>;
-
-// 0 black, 1-14 the classic colours, 15 white; 16-255 a fixed spread of colours.
-const Palette& DefaultPalette();
-
 struct Surface {
   int width = 0;
   int height = 0;
   std::vector<uint8_t, ZeroedAllocator<uint8_t>> pixels;  // row-major, width * height
-  // The colour each index is shown in. It travels with the pixels: whoever
-  // shows the surface (the window, GetSurfaceView) reads both under one lock.
-  Palette palette = DefaultPalette();
 
   Surface() = default;
   Surface(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, 0) {}
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  Rect Whole() const { return Rect{0, 0, width - 1, height - 1}; }
   uint8_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
   const uint8_t* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
   uint8_t At(int x, int y) const { return Row(y)[x]; }

@@ -7,27 +7,26 @@
 
 namespace graph {
 
-Rect Rect::Intersect(const Rect& o) const {
-  return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
-          std::min(bottom, o.bottom)};
-}
+Target::Target(Surface& surface, Rect* report)
+    : Target(surface, surface.Whole(), 0, 0, WriteMode::kCopy, report) {}
 
-Target::Target(Surface& surface)
-    : Target(surface, Rect{0, 0, surface.width - 1, surface.height - 1}, 0, 0, WriteMode::kCopy) {}
-
-Target::Target(Surface& surface, const Rect& clip, int origin_x, int origin_y, WriteMode mode)
+Target::Target(Surface& surface, const Rect& clip, int origin_x, int origin_y, WriteMode mode,
+               Rect* report)
     : surface_(surface),
-      clip_(clip.Intersect({0, 0, surface.width - 1, surface.height - 1})),
+      clip_(clip.Intersect(surface.Whole())),
       origin_x_(origin_x),
       origin_y_(origin_y),
-      mode_(mode) {}
+      mode_(mode),
+      report_(report) {}
 
 Target::~Target() {
-  if (gathered_.empty()) return;
-  std::sort(gathered_.begin(), gathered_.end());
-  gathered_.erase(std::unique(gathered_.begin(), gathered_.end()), gathered_.end());
-  uint8_t* pixels = surface_.pixels.data();
-  for (uint32_t at : gathered_) pixels[at] ^= xor_colour_;
+  if (!gathered_.empty()) {
+    std::sort(gathered_.begin(), gathered_.end());
+    gathered_.erase(std::unique(gathered_.begin(), gathered_.end()), gathered_.end());
+    uint8_t* pixels = surface_.pixels.data();
+    for (uint32_t at : gathered_) pixels[at] ^= xor_colour_;
+  }
+  if (report_ != nullptr) *report_ = report_->Union(Drawn());
 }
 
 void Target::Gather(int y, int x0, int x1, uint8_t colour) {
@@ -43,6 +42,7 @@ void Target::PatternSpan(int y, int x0, int x1, const Pattern& pattern, uint8_t 
   x0 = std::max(x0, clip_.left);
   x1 = std::min(x1, clip_.right);
   if (x0 > x1) return;
+  Drew(x0, y, x1, y);
   const unsigned row = pattern[y & 7];
   // A row of one colour (solid fills, and the plain rows of patterns) is a memset.
   if (row == 0xFF || row == 0 || ink == paper) {

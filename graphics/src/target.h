@@ -7,11 +7,16 @@
 // through it, so no module has to know about viewports or write modes, and
 // nothing outside the clip rectangle is ever changed.
 //
+// It also keeps the box of every pixel it wrote, Drawn(). Made with a place
+// to report to, it adds that box there as it goes out of scope: so the one
+// drawing call knows what it changed, and a window repaints just that.
+//
 // The writers take page coordinates: a module turns the caller's coordinates
 // into page ones with X() and Y() once, at its entry.
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -19,15 +24,6 @@
 #include "surface.h"
 
 namespace graph {
-
-// A rectangle with both corners included; empty when right < left or bottom < top.
-struct Rect {
-  int left = 0, top = 0, right = -1, bottom = -1;
-
-  bool Empty() const { return right < left || bottom < top; }
-  bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-  Rect Intersect(const Rect& o) const;
-};
 
 // How a drawn pixel combines with the one already there.
 enum class WriteMode : uint8_t {
@@ -57,8 +53,10 @@ struct Pen {
 class Target {
  public:
   // The whole of `surface`, origin at its corner, copy mode.
-  explicit Target(Surface& surface);
-  Target(Surface& surface, const Rect& clip, int origin_x, int origin_y, WriteMode mode);
+  explicit Target(Surface& surface, Rect* report = nullptr);
+  // `report`, when given, gets Drawn() added to it when the target goes.
+  Target(Surface& surface, const Rect& clip, int origin_x, int origin_y, WriteMode mode,
+         Rect* report = nullptr);
   // In XOR mode the pixels of the whole call were gathered, not written: each
   // is changed here, once, however many lines or corners of the call crossed
   // it. So the same call made twice leaves the page as it was.
@@ -70,8 +68,18 @@ class Target {
   int X(int x) const { return x + origin_x_; }
   int Y(int y) const { return y + origin_y_; }
 
-  Surface& Page() { return surface_; }
+  // The page, to read. Writers that store into its rows themselves say where
+  // first: PageToStore().
+  const Surface& Page() const { return surface_; }
+  // The page to store into straight, within `area`, which lies inside Clip()
+  // (copy mode only, see Direct()): the area counts as drawn.
+  Surface& PageToStore(const Rect& area) {
+    Drew(area.left, area.top, area.right, area.bottom);
+    return surface_;
+  }
   const Rect& Clip() const { return clip_; }
+  // The box of every pixel written so far; empty when none was.
+  Rect Drawn() const { return Rect{left_, top_, right_, bottom_}; }
   bool Visible(int x, int y) const { return clip_.Contains(x, y); }
   // Whether pixels may be stored straight into the page's rows (copy mode),
   // once the caller has checked they lie inside Clip().
@@ -80,6 +88,7 @@ class Target {
   // One pixel, clipped, in the write mode.
   void Plot(int x, int y, uint8_t colour) {
     if (!clip_.Contains(x, y)) return;
+    Drew(x, y, x, y);
     if (mode_ == WriteMode::kCopy)
       surface_.Row(y)[x] = colour;
     else
@@ -92,6 +101,7 @@ class Target {
     x0 = std::max(x0, clip_.left);
     x1 = std::min(x1, clip_.right);
     if (x0 > x1) return;
+    Drew(x0, y, x1, y);
     if (mode_ == WriteMode::kXor) return Gather(y, x0, x1, colour);
     uint8_t* out = surface_.Row(y);
     if (x1 - x0 < 8) {  // the pieces of curves: cheaper stored than passed to memset
@@ -107,6 +117,12 @@ class Target {
 
  private:
   void Gather(int y, int x0, int x1, uint8_t colour);
+  void Drew(int x0, int y0, int x1, int y1) {
+    left_ = std::min(left_, x0);
+    top_ = std::min(top_, y0);
+    right_ = std::max(right_, x1);
+    bottom_ = std::max(bottom_, y1);
+  }
 
   Surface& surface_;
   Rect clip_;
@@ -114,6 +130,8 @@ class Target {
   WriteMode mode_ = WriteMode::kCopy;
   uint8_t xor_colour_ = 0;
   std::vector<uint32_t> gathered_;  // XOR mode: page offsets of the call's pixels
+  int left_ = INT_MAX, top_ = INT_MAX, right_ = INT_MIN, bottom_ = INT_MIN;  // Drawn()
+  Rect* report_ = nullptr;
 };
 
 }  // namespace graph

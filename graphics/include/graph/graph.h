@@ -148,6 +148,13 @@ struct FillSettingsType {
   uint16_t pattern, color;
 };
 
+// GetPalette and GetDefaultPalette: `size` entries (the mode's colours), each
+// the default colour that index is shown in.
+struct PaletteType {
+  uint16_t size;
+  int16_t colors[256];
+};
+
 constexpr bool ClipOn = true, ClipOff = false;
 
 // Modes and lifetime. When DetectGraph finds no mode it sets `driver` to the
@@ -156,6 +163,19 @@ void DetectGraph(int16_t& driver, int16_t& mode);
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path);
 void CloseGraph();
 int16_t GraphResult();  // the last result code; reading it resets it to GrOk
+// Switches the open driver to its mode `mode`: new pages, cleared, and every
+// setting, the palette and the pages at their defaults (as InitGraph leaves
+// them); a window takes the new mode's size and shows again after
+// RestoreCrtMode. A mode the driver does not have is GrInvalidMode and no
+// memory for the new pages GrNoLoadMem, both changing nothing. GrError when
+// the new window could not be made: drawing then goes on, unseen.
+void SetGraphMode(int16_t mode);
+// Hides the window until SetGraphMode; graphics stay open and drawing goes on.
+void RestoreCrtMode();
+// The viewport (the whole surface), the palette, the colours, the line, fill
+// and text settings, the write mode and the aspect ratio to their defaults,
+// and the current position to (0, 0). The pixels and the pages stay.
+void GraphDefaults();
 
 std::string GraphErrorMsg(int16_t code);  // "Unknown error" for a code that is none of the above
 
@@ -178,7 +198,9 @@ void SetViewPort(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip);
 void GetViewSettings(ViewPortType& viewport);
 void ClearViewPort();  // the viewport in the background colour
 void ClearDevice();    // the whole page in the background colour
-// Pixels of index 0 are shown in the colour of palette entry `colour`.
+// Pixels of index 0 are shown in the colour of palette entry `colour`, and
+// follow that entry when it changes; SetBkColor(0) shows them in index 0's
+// own entry again. No pixel changes.
 void SetBkColor(uint16_t colour);
 // Character size UserCharSize: stroked fonts scaled by multx/divx across and
 // multy/divy up; the built-in font draws at size 1. A div of 0 is GrError.
@@ -215,6 +237,33 @@ void FloodFill(int16_t x, int16_t y, uint16_t border);
 void OutText(std::string_view text);
 void OutTextXY(int16_t x, int16_t y,
                std::string_view text);  // OutText at (x, y); the position stays
+
+// The palette: how each index is shown. A change shows at once on every pixel
+// of that index, in the window too, with no pixel redrawn. Indices and
+// colours run from 0 to GetMaxColor(); anything else is GrError.
+int16_t GetPaletteSize();  // the mode's colours: 16 or 256
+// Entry i is i.
+void GetDefaultPalette(PaletteType& palette);
+// The default colour each index is shown in, or -1 for an index that
+// SetRGBPalette gave a colour of its own. SetAllPalette takes -1 as "leave
+// it as it is", so it takes back what GetPalette gave while nothing else
+// changed; GetDefaultPalette's entries restore the default colours.
+void GetPalette(PaletteType& palette);
+// Index `index` is shown in default colour `colour`.
+void SetPalette(uint16_t index, int16_t colour);
+// The first `size` entries (at most GetPaletteSize()) at once; an entry of -1
+// leaves that index as it is. One invalid entry changes nothing.
+void SetAllPalette(const PaletteType& palette);
+// Index `index` shown in the colour (r, g, b), each component 0-255.
+void SetRGBPalette(uint16_t index, uint16_t r, uint16_t g, uint16_t b);
+
+// Pages: every mode has two, 0 and 1. Drawing (and GetPixel) goes to the
+// active page, the window shows the visual page; both are 0 after InitGraph.
+// A window shows a page as it is at the end of a drawing call, never half
+// drawn, and drawing on the page not on show changes nothing there. Another
+// page than 0 or 1 is GrError.
+void SetActivePage(uint16_t page);
+void SetVisualPage(uint16_t page);
 
 // Queries.
 int16_t GetX();

@@ -3,7 +3,7 @@
 //   int16_t driver = MemoryDriver, mode = MemoryMode(1280, 559);
 //   InitGraph(driver, mode, "");
 //   ... draw ...
-//   SurfaceView view = GetSurfaceView();   // valid until CloseGraph
+//   SurfaceView view = GetSurfaceView();   // the page on show
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,11 @@ struct Rgb {
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-// The open surface as palette indices, row by row, and its palette.
-// All fields are null/zero when graphics are not open.
+// The visual page as palette indices, row by row, and the colours they are
+// shown in (the palette, with index 0 in the background colour's). The
+// pointers stay valid until CloseGraph or SetGraphMode; after SetVisualPage
+// ask again for the page now on show. All fields are null/zero when graphics
+// are not open.
 struct SurfaceView {
   int width = 0;
   int height = 0;

@@ -18,6 +18,12 @@ class DesktopBackend final : public Backend {
   ~DesktopBackend() override { thread_->End(); }
   void Lock() override { thread_->Lock(); }
   void Unlock() override { thread_->Unlock(); }
+  void Changed(const Rect& area) override { thread_->Changed(area); }
+  void Flipped() override { thread_->Flipped(); }
+  void Recoloured() override { thread_->Recoloured(); }
+  bool SwitchMode(const Mode&, int16_t number) override { return thread_->SwitchMode(number); }
+  void Hide() override { thread_->Hide(); }
+  uint64_t Repaints() const override { return thread_->Repaints(); }
 
  private:
   std::shared_ptr<WindowThread> thread_;
@@ -37,13 +43,13 @@ class DesktopDriverImpl final : public Driver {
   // or holding a window) they are the ones it measured.
   std::vector<Mode> Modes() override { return Current().Modes(); }
 
-  std::unique_ptr<Backend> Open(int16_t mode, Surface& surface, int16_t& error) override {
+  std::unique_ptr<Backend> Open(int16_t mode, const Screen& screen, int16_t& error) override {
     WindowThread& thread = Current();
     if (mode < 0 || mode >= static_cast<int>(thread.Modes().size())) {
       error = GrInvalidMode;
       return nullptr;
     }
-    if (thread.Opened() || !thread.Open(mode, surface)) {
+    if (thread.Opened() || !thread.Open(mode, screen)) {
       error = GrError;
       return nullptr;
     }

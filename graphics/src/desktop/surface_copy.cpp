@@ -1,6 +1,5 @@
 #include "desktop/surface_copy.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,31 +18,23 @@ SurfaceCopy::~SurfaceCopy() {
   std::free(pixels_);
 }
 
-Rect SurfaceCopy::Update(const graph::Surface& from) {
-  const bool recoloured = from.palette != colours_;
-  if (recoloured) {
-    colours_ = from.palette;
-    ++colours_version_;
-  }
-  int left = width_, right = -1, top = -1, bottom = -1;
-  for (int y = 0; y < height_; ++y) {
-    const uint8_t* source = from.Row(y);
-    const uint8_t* now = Row(y);
-    if (std::memcmp(source, now, width_) == 0) continue;
-    int first = 0, last = width_ - 1;
-    while (source[first] == now[first]) ++first;
-    while (source[last] == now[last]) --last;
+Rect SurfaceCopy::Update(const graph::Surface& from, const graph::Rect& area) {
+  const graph::Rect r = area.Intersect(from.Whole()).Intersect({0, 0, width_ - 1, height_ - 1});
+  if (r.Empty()) return Rect{};
+  const int w = r.right - r.left + 1;
+  for (int y = r.top; y <= r.bottom; ++y) {
     written_[y] = true;  // an unwritten row is zeros in memory too
-    std::memcpy(pixels_ + static_cast<size_t>(y) * stride_ + first, source + first,
-                last - first + 1);
-    left = std::min(left, first);
-    right = std::max(right, last);
-    if (top < 0) top = y;
-    bottom = y;
+    std::memcpy(pixels_ + static_cast<size_t>(y) * stride_ + r.left, from.Row(y) + r.left,
+                static_cast<size_t>(w));
   }
-  if (recoloured) return Whole();
-  if (top < 0) return Rect{};
-  return Rect{left, top, right - left + 1, bottom - top + 1};
+  return Rect{r.left, r.top, w, r.bottom - r.top + 1};
+}
+
+bool SurfaceCopy::Recolour(const Palette& colours) {
+  if (colours == colours_) return false;
+  colours_ = colours;
+  ++colours_version_;
+  return true;
 }
 
 }  // namespace graph::desktop

@@ -1,11 +1,12 @@
-// The window thread's own copy of the library's surface, with the palette it
-// is shown in. The window is painted from it without touching the library's
-// surface, so drawing goes on while the window repaints.
+// The window thread's own copy of the visual page, with the colours it is
+// shown in. The window is painted from it without touching the library's
+// pages, so drawing goes on while the window repaints.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "palette.h"
 #include "surface.h"
 
 namespace graph::desktop {
@@ -18,7 +19,7 @@ struct Rect {
 
 class SurfaceCopy {
  public:
-  // A black copy of a `width` x `height` surface, in the library's palette.
+  // A black copy of a `width` x `height` page, in the default colours.
   // Rows take memory only once a drawing has changed them.
   SurfaceCopy(int width, int height);
   ~SurfaceCopy();
@@ -43,11 +44,12 @@ class SurfaceCopy {
   const Palette& Colours() const { return colours_; }
   uint32_t ColoursVersion() const { return colours_version_; }
 
-  // Brings the copy up to date with `from`, which has the same size, and
-  // returns the rectangle that holds every pixel that changed (empty when none
-  // did), so that only that part of the window is painted again. New colours
-  // change how every pixel looks: then it is the whole surface.
-  Rect Update(const graph::Surface& from);
+  // Copies `area` of `from` (page coordinates; what of it lies on both the
+  // page and the copy) and returns it as the part of the window to paint.
+  Rect Update(const graph::Surface& from, const graph::Rect& area);
+  // Takes `colours`; whether they differ from the copy's, which then changes
+  // how every pixel looks.
+  bool Recolour(const Palette& colours);
 
  private:
   int width_, height_, stride_;

@@ -1,6 +1,7 @@
 #include "desktop/window_thread.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 namespace graph::desktop {
@@ -49,15 +50,16 @@ WindowThread::~WindowThread() {
   End();
 }
 
-bool WindowThread::Open(int mode, Surface& surface) {
+bool WindowThread::Open(int mode, const Screen& screen) {
   if (!running_ || opened_ || mode < 0 || mode >= static_cast<int>(modes_.size())) return false;
   std::unique_lock lock(control_);
   request_ = Request::kOpen;
   requested_mode_ = mode;
-  surface_ = &surface;
+  screen_ = &screen;
   control_changed_.notify_all();
   control_changed_.wait(lock, [&] { return phase_ == Phase::kWindow || phase_ == Phase::kEnded; });
   const bool ok = phase_ == Phase::kWindow;
+  request_ = Request::kNone;
   lock.unlock();
   if (!ok) {
     thread_.join();
@@ -66,6 +68,28 @@ bool WindowThread::Open(int mode, Surface& surface) {
   }
   opened_ = true;
   return true;
+}
+
+bool WindowThread::Ask(Request request, int mode) {
+  if (!running_) return false;
+  std::unique_lock lock(control_);
+  if (phase_ != Phase::kWindow) return false;  // the window went with the program's end
+  request_ = request;
+  requested_mode_ = mode;
+  asked_.store(true);
+  system_->Wake();                // from the window system's wait
+  control_changed_.notify_all();  // or from the wait without a window
+  control_changed_.wait(lock, [&] { return request_ == Request::kNone; });
+  return answer_;
+}
+
+bool WindowThread::SwitchMode(int mode) {
+  if (mode < 0 || mode >= static_cast<int>(modes_.size())) return false;
+  return Ask(Request::kMode, mode);
+}
+
+void WindowThread::Hide() {
+  Ask(Request::kHide);
 }
 
 void WindowThread::End() {
@@ -86,6 +110,71 @@ void WindowThread::End() {
   control_changed_.notify_all();
   thread_.join();
   running_ = false;
+}
+
+bool WindowThread::MakeWindow(const Mode& mode, std::unique_ptr<SurfaceCopy>& copy) {
+  std::string why = "not enough memory for the window's pixels";
+  try {
+    copy = std::make_unique<SurfaceCopy>(mode.width, mode.height);
+  } catch (const std::bad_alloc&) {
+    copy.reset();
+  }
+  if (!copy || !copy->Ok() || !system_->Open(mode, *copy, why)) {
+    copy.reset();
+    system_->ReportNoWindow(why);
+    return false;
+  }
+  return true;
+}
+
+void WindowThread::Serve(std::unique_ptr<SurfaceCopy>& copy) {
+  Request request;
+  int mode;
+  {
+    std::lock_guard lock(control_);
+    asked_.store(false);
+    request = request_;
+    mode = requested_mode_;
+  }
+  bool done = true;
+  if (request == Request::kMode) {
+    system_->Close();  // the old window, and then its copy
+    copy.reset();
+    done = MakeWindow(modes_[mode], copy);
+    if (done) {
+      // The new window and its copy are black: the pages, whole, in their colours.
+      {
+        std::lock_guard lock(surface_lock_);
+        whole_ = recoloured_ = true;
+        changed_.store(true);
+      }
+      Refresh(*copy);
+    }
+  } else if (request == Request::kHide && copy) {
+    system_->Hide();
+  }
+  {
+    std::lock_guard lock(control_);
+    answer_ = done;
+    request_ = Request::kNone;
+  }
+  control_changed_.notify_all();
+}
+
+void WindowThread::Refresh(SurfaceCopy& copy) {
+  if (!changed_.exchange(false, std::memory_order_acq_rel)) return;
+  Rect area;
+  {
+    std::lock_guard lock(surface_lock_);
+    const Surface& page = screen_->Visual();
+    area = copy.Update(page, whole_ ? page.Whole() : dirty_);
+    if (recoloured_ && copy.Recolour(screen_->colours)) area = copy.Whole();
+    dirty_ = graph::Rect{};
+    whole_ = recoloured_ = false;
+  }
+  if (area.Empty()) return;
+  system_->Paint(area);
+  repaints_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void WindowThread::Run() {
@@ -115,59 +204,42 @@ void WindowThread::Run() {
   // Wait for the window to be asked for.
   Request request;
   Mode mode;
-  Surface* surface;
   {
     std::unique_lock lock(control_);
     control_changed_.wait(lock, [this] { return request_ != Request::kNone; });
     request = request_;
     mode = modes_[requested_mode_];
-    surface = surface_;
     if (request == Request::kOpen) phase_ = Phase::kOpening;
   }
 
   if (request == Request::kOpen) {
-    auto copy = std::make_unique<SurfaceCopy>(mode.width, mode.height);
-    std::string why = "not enough memory for the window's pixels";
-    if (!copy->Ok() || !system_->Open(mode, *copy, why)) {
-      system_->ReportNoWindow(why);
+    std::unique_ptr<SurfaceCopy> copy;
+    if (!MakeWindow(mode, copy)) {
       system_.reset();
       set_phase(Phase::kEnded);
       return;
     }
-    // The window is black and so is the copy; what the surface holds besides
-    // black is painted now.
-    Rect changed;
-    {
-      std::lock_guard lock(surface_lock_);
-      changed_.store(false);
-      changed = copy->Update(*surface);
-    }
-    if (!changed.Empty()) system_->Paint(changed);
+    // The window is black, and so are the copy and the pages, just cleared.
     set_phase(Phase::kWindow);
 
     // The event loop: the window system repaints what was uncovered; what
-    // the drawing changed is copied and painted here.
-    bool shown = true;
+    // the drawing changed is copied and painted here. A window closed by the
+    // user is gone; the program goes on, and a new mode makes a new window.
     while (!end_.load()) {
-      shown = system_->Wait();
-      if (!shown) break;  // closed by the user: gone now, the program goes on
-      if (changed_.exchange(false, std::memory_order_acq_rel)) {
-        std::lock_guard lock(surface_lock_);
-        changed = copy->Update(*surface);
+      if (asked_.load()) {
+        Serve(copy);
+      } else if (!copy) {
+        std::unique_lock lock(control_);
+        control_changed_.wait(lock, [this] { return asked_.load() || end_.load(); });
+      } else if (system_->Wait()) {
+        Refresh(*copy);
       } else {
-        changed = Rect{};
+        copy.reset();  // closed by the user
       }
-      if (!changed.Empty()) system_->Paint(changed);
     }
 
     // The last drawing reaches the window before it goes.
-    if (shown && changed_.exchange(false)) {
-      {
-        std::lock_guard lock(surface_lock_);
-        changed = copy->Update(*surface);
-      }
-      if (!changed.Empty()) system_->Paint(changed);
-    }
+    if (copy) Refresh(*copy);
     {
       std::lock_guard lock(control_);
       phase_ = Phase::kClosed;  // no more wakes: the window is going
@@ -175,8 +247,7 @@ void WindowThread::Run() {
     system_->Close();
   }
 
-  // A window closed by the user leaves the thread with nothing to do until
-  // the library closes its graphics.
+  // Nothing more to do until the library closes its graphics.
   std::unique_lock lock(control_);
   control_changed_.wait(lock, [this] { return request_ == Request::kEnd; });
   system_.reset();

@@ -1,7 +1,12 @@
 // The desktop window's thread. It is the only thread of the process that calls
 // the window system (window_system.h): it starts it, measures the desktop,
 // owns the window and its events, and repaints the window from a copy of the
-// library's surface. The drawing thread talks to it only through this class.
+// visual page. The drawing thread talks to it only through this class.
+//
+// What to repaint is told, not searched for: under the surface lock the
+// drawing thread reports the box each drawing call changed on the visual
+// page, a flip to the other page, or new colours; the window thread copies
+// just that from the library's Screen, under the same lock, and paints it.
 #pragma once
 
 #include <atomic>
@@ -13,8 +18,8 @@
 #include <vector>
 
 #include "backend.h"
+#include "desktop/surface_copy.h"
 #include "desktop/window_system.h"
-#include "surface.h"
 
 namespace graph::desktop {
 
@@ -37,18 +42,46 @@ class WindowThread {
   // closed by the user).
   bool Opened() const { return opened_; }
 
-  // Creates the window for `mode` showing `surface` and returns once it
+  // Creates the window for `mode` showing `screen` and returns once it
   // exists. False when it cannot be created; the thread has then ended.
-  bool Open(int mode, Surface& surface);
+  bool Open(int mode, const Screen& screen);
 
-  // The library's surface lock. Unlock marks the surface changed and, the
-  // first time since the window thread last looked, wakes that thread.
+  // The library's surface lock. Unlock wakes the window thread when what it
+  // shows changed under the lock, the first time since it last looked.
   void Lock() { surface_lock_.lock(); }
   void Unlock() {
-    const bool seen = !changed_.exchange(true, std::memory_order_acq_rel);
+    const bool wake = wake_;
+    wake_ = false;
     surface_lock_.unlock();
-    if (seen) system_->Wake();
+    if (wake) system_->Wake();
   }
+
+  // Under the surface lock: `area` of the visual page changed; another page
+  // is on show; the colours changed.
+  void Changed(const graph::Rect& area) {
+    dirty_ = dirty_.Union(area);
+    Pending();
+  }
+  void Flipped() {
+    whole_ = true;
+    Pending();
+  }
+  void Recoloured() {
+    recoloured_ = true;
+    Pending();
+  }
+
+  // Not under the lock; each returns once the window thread has done it.
+  // A window for `mode` in place of the one there is (or was: the user may
+  // have closed it), showing the Screen's pages, which are that size now.
+  // False when it could not be made: the program goes on without a window.
+  bool SwitchMode(int mode);
+  // Hides the window until SwitchMode makes the next one.
+  void Hide();
+
+  // The paints of what drawing changed so far (the desktop's own repaint
+  // requests not counted).
+  uint64_t Repaints() const { return repaints_.load(); }
 
   // Destroys the window if there still is one, stops the window system and
   // returns once the thread has ended. Safe to call more than once.
@@ -57,10 +90,25 @@ class WindowThread {
  private:
   WindowThread() = default;
   void Run();
+  // In the window thread: a black window for `mode` and its black copy;
+  // false, the user told why, when it cannot be made.
+  bool MakeWindow(const Mode& mode, std::unique_ptr<SurfaceCopy>& copy);
+  // In the window thread: answers the request that waits; `copy` is null
+  // while there is no window.
+  void Serve(std::unique_ptr<SurfaceCopy>& copy);
+  // In the window thread: copies what changed and paints it.
+  void Refresh(SurfaceCopy& copy);
+  void Pending() {
+    if (!changed_.exchange(true, std::memory_order_acq_rel)) wake_ = true;
+  }
 
   // What the drawing thread asks for, and where the window thread is.
-  enum class Request { kNone, kOpen, kEnd };
+  enum class Request { kNone, kOpen, kMode, kHide, kEnd };
   enum class Phase { kStarting, kReady, kOpening, kWindow, kClosed, kEnded };
+
+  // Asks for `request` and waits for the answer: false when the thread did
+  // not do it.
+  bool Ask(Request request, int mode = 0);
 
   std::thread thread_;
   std::mutex control_;
@@ -68,11 +116,18 @@ class WindowThread {
   Request request_ = Request::kNone;  // guarded by control_
   Phase phase_ = Phase::kStarting;    // guarded by control_
   int requested_mode_ = 0;            // guarded by control_
-  Surface* surface_ = nullptr;        // set with the open request
+  bool answer_ = false;               // guarded by control_; valid once request_ is kNone
+  const Screen* screen_ = nullptr;    // set with the open request
+  std::atomic<bool> asked_ = false;   // a request waits; read by the event loop between waits
   std::atomic<bool> end_ = false;     // read by the event loop between waits
 
   std::mutex surface_lock_;
-  std::atomic<bool> changed_ = false;
+  std::atomic<bool> changed_ = false;  // something below is set
+  graph::Rect dirty_;                  // guarded by surface_lock_
+  bool whole_ = false;                 // guarded by surface_lock_
+  bool recoloured_ = false;            // guarded by surface_lock_
+  bool wake_ = false;                  // drawing thread, under surface_lock_
+  std::atomic<uint64_t> repaints_ = 0;
 
   // Written by the window thread before it leaves kStarting; the window
   // system lives until the thread ends, so Wake() always has one to call.
