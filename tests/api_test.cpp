@@ -264,6 +264,8 @@ TEST(NoGraphics, SettingsQueriesSayZero) {
   uint16_t xasp = 1, yasp = 1;
   GetAspectRatio(xasp, yasp);
   EXPECT_EQ(xasp + yasp, 0);
+  EXPECT_EQ(GetMaxX(), 0);
+  EXPECT_EQ(GetMaxY(), 0);
   SetViewPort(0, 0, 1, 1, ClipOn);  // no surface to place it on
   EXPECT_EQ(GraphResult(), GrNoInitGraph);
 }
@@ -367,6 +369,23 @@ void OpenMoreThanTheMemoryHolds() {
   std::_Exit(0);
 }
 
+// A switch to a mode whose pages do not fit: GrNoLoadMem, and the pages,
+// pixels and settings of the mode in use stay as they were.
+void SwitchToMoreThanTheMemoryHolds() {
+  OpenOffscreen(64, 48);
+  PutPixel(3, 3, 9);
+  SetColor(4);
+  const int16_t huge = MemoryMode(32767, 32767);  // a GiB a page
+  const rlimit old = LimitAddressSpace(256u << 20);
+  SetGraphMode(huge);
+  const int16_t result = GraphResult();
+  setrlimit(RLIMIT_AS, &old);
+  Require(result == GrNoLoadMem, "SetGraphMode did not leave GrNoLoadMem");
+  Require(GetMaxX() == 63 && GetMaxY() == 47, "the surface changed size");
+  Require(GetPixel(3, 3) == 9 && GetColor() == 4, "the pixels or settings changed");
+  std::_Exit(0);
+}
+
 // Takes all the memory the process can still get, until `held` (with room
 // reserved beforehand) lets it go.
 void UseUpTheMemory(std::vector<std::unique_ptr<char[]>>& held) {
@@ -441,6 +460,7 @@ TEST(ResourcesDeathTest, NoMemoryIsAResultCodeAndGraphicsStayClosed) {
   if (kSanitized) GTEST_SKIP() << "a limited address space and the sanitizers do not go together";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(OpenMoreThanTheMemoryHolds(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(SwitchToMoreThanTheMemoryHolds(), ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(SelectAFontWithNoMemoryLeft(), ::testing::ExitedWithCode(0), "");
 }
 
