@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""The live parts of the library in a real window: a palette change alone
+recolours what is shown, drawing on the hidden page shows nothing until
+SetVisualPage, SetBkColor recolours the background, RestoreCrtMode hides the
+window and SetGraphMode brings one of the new mode's size.
+
+    live_window.py --scenario LIVE_SCENARIO
+    live_window.py --scenario LIVE_SCENARIO.EXE --wine-prefix PREFIX
+
+Drives live_scenario step by step over its standard input and looks at the
+window between steps, under a virtual X server of its own like the sheet's
+end-to-end cases (under Wine with a window manager). Every wait is on what
+the window shows, with a bound.
+"""
+
+import argparse
+import sys
+
+import e2e
+
+AREA = (420, 220)  # the part of the window the scenario draws in
+SQUARE, HIDDEN, MARK, BACKGROUND = (150, 150), (350, 150), (15, 15), (50, 50)
+BLACK = bytes(3)
+MAGENTA = bytes.fromhex("aa00aa")  # index 5's default colour
+OWN = bytes.fromhex("123456")  # what the scenario gives index 5
+RED = bytes.fromhex("aa0000")
+YELLOW = bytes.fromhex("ffff55")
+BLUE = bytes.fromhex("0000aa")
+GREEN = bytes.fromhex("00aa00")
+MODE = 5  # among the desktop's modes on this screen: 640x480, 256 colours
+
+
+def pixel(rows, at):
+    x, y = at
+    return rows[y][3 * x:3 * x + 3]
+
+
+class Scenario:
+    def __init__(self, screen, program):
+        self.screen, self.program = screen, program
+        self.window = None
+
+    def answer(self):
+        line = self.program.process.stdout.readline()
+        e2e.expect(line, "the scenario ended without answering")
+        return line.decode().strip()
+
+    def step(self, name):
+        self.program.type_line(name.encode() + b"\n")
+        return self.answer()
+
+    def wait_for(self, what, want, size=AREA):
+        """Waits until the window shows every pixel of `want` ({point: colour})."""
+        last = [None]
+
+        def shows():
+            e2e.expect(self.program.running(), "the scenario ended")
+            windows = self.screen.windows(visible_only=True)
+            if len(windows) != 1:
+                return False
+            self.window = windows[0]
+            last[0] = self.screen.screenshot(self.window, size)
+            return last[0] is not None and all(pixel(last[0], p) == c for p, c in want.items())
+
+        try:
+            e2e.wait_until(shows, what)
+        except e2e.Failure:
+            got = {p: pixel(last[0], p).hex() for p in want} if last[0] else "no screenshot"
+            raise e2e.Failure("%s: the window shows %s" % (what, got))
+        return last[0]
+
+
+def run(args, platform):
+    with e2e.desktop(platform) as (screen, env):
+        program = e2e.Program(platform.command(args.scenario), env)
+        try:
+            s = Scenario(screen, program)
+            e2e.expect(s.answer() == "ready", "the scenario did not start")
+            s.wait_for("the square", {SQUARE: MAGENTA, BACKGROUND: BLACK})
+
+            e2e.expect(s.step("palette") == "done", "palette")
+            s.wait_for("the square in its new colour", {SQUARE: OWN, BACKGROUND: BLACK})
+
+            # The mark is drawn on the visual page after the hidden square: once
+            # it shows, so would the square if drawing on the hidden page did.
+            e2e.expect(s.step("hidden") == "done", "hidden")
+            rows = s.wait_for("the mark", {MARK: YELLOW, SQUARE: OWN})
+            e2e.expect(pixel(rows, HIDDEN) == BLACK, "the hidden page's square shows before "
+                       "SetVisualPage")
+
+            e2e.expect(s.step("show") == "done", "show")
+            s.wait_for("page 1", {HIDDEN: RED, SQUARE: BLACK, MARK: BLACK})
+
+            e2e.expect(s.step("background") == "done", "background")
+            s.wait_for("the background in blue", {BACKGROUND: BLUE, SQUARE: BLUE, HIDDEN: RED})
+
+            e2e.expect(s.step("restore") == "done", "restore")
+            e2e.wait_until(lambda: screen.windows(visible_only=True) == [],
+                           "RestoreCrtMode to hide the window")
+
+            size = tuple(int(v) for v in s.step("mode %d" % MODE).split())
+            e2e.expect(size == (640, 480), "mode %d is %r, not 640x480" % (MODE, size))
+            s.wait_for("the window of the new mode", {(30, 30): GREEN, (100, 100): BLACK}, size)
+            got = screen.geometry(s.window)[2:]
+            e2e.expect(got == size, "the new window's client area is %r, not %r" % (got, size))
+
+            code, out, err = program.finish()  # the end of its input
+            e2e.expect(code == 0, "exit status %d (stderr %r)" % (code, err))
+            e2e.wait_until(lambda: screen.windows() == [], "the window to go")
+        finally:
+            program.kill()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--scenario", required=True)
+    parser.add_argument("--wine-prefix", help="run the Windows program under Wine, here")
+    args = parser.parse_args()
+    try:
+        platform = e2e.Wine(args) if args.wine_prefix else e2e.Native(args)
+        run(args, platform)
+    except e2e.Failure as failure:
+        print("FAIL live-window: %s" % failure, file=sys.stderr)
+        return 1
+    print("ok live-window")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
