@@ -1,0 +1,22 @@
+# The examples, built the way the README says: the build installed into a
+# scratch prefix, examples/ configured against it as a project of its own,
+# then each example run briefly, without a display (so offscreen) and with
+# nothing on standard input.
+#   cmake -DBUILD_DIR=... -DEXAMPLES_DIR=... -DWORK_DIR=... -DCXX_FLAGS=... -DLINK_FLAGS=...
+#         -P examples_check.cmake
+file(REMOVE_RECURSE ${WORK_DIR})
+function(run)
+  execute_process(COMMAND ${ARGV} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out
+                  INPUT_FILE /dev/null TIMEOUT 120)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "failed (${rc}): ${ARGV}\n${out}")
+  endif()
+endfunction()
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix)
+run(${CMAKE_COMMAND} -S ${EXAMPLES_DIR} -B ${WORK_DIR}/build -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix
+    "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}")
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
+set(no_display ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY)
+run(${no_display} ${WORK_DIR}/build/shapes_and_text)
+run(${no_display} ${WORK_DIR}/build/bouncing_ball 30)
+run(${no_display} ${WORK_DIR}/build/palette_cycling 20)
