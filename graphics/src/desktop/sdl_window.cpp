@@ -24,11 +24,11 @@ namespace {
 // Video drivers that show nothing anywhere: they do not make a display.
 constexpr std::string_view kHeadlessVideo[] = {"offscreen", "dummy", "evdev"};
 
-// SDL cannot be woken from the drawing thread without calling it there, so
-// the wait for events is bounded: short for a while after the window opened
-// or was last painted, so that a drawing that goes on or a close that follows
-// reaches the window at once, then doubling up to the long wait while nothing
-// happens.
+// The drawing thread wakes the wait for events with an event of its own
+// (SDL's queue takes events from any thread). The wait is bounded all the
+// same: short for a while after the window opened or was last painted, so
+// that a close that follows reaches the window at once, then doubling up to
+// the long wait while nothing happens.
 constexpr Uint32 kShortWaitMs = 2;
 constexpr Uint32 kLongWaitMs = 100;
 constexpr Uint32 kBusyMs = 250;
@@ -178,8 +178,14 @@ class SdlWindowSystem final : public WindowSystem {
     return true;
   }
 
-  // The window thread's bounded wait looks for changes by itself.
-  void Wake() override {}
+  // From the drawing thread: an event of our own ends the wait in progress,
+  // or the next one, at once. Wait() drops it with keys and clicks.
+  void Wake() override {
+    if (wake_event_ == static_cast<Uint32>(-1)) return;  // none to be had: the wait is bounded
+    SDL_Event event{};
+    event.type = wake_event_;
+    SDL_PushEvent(&event);
+  }
 
   void Close() override {
     painter_.reset();
@@ -212,6 +218,7 @@ class SdlWindowSystem final : public WindowSystem {
   const SurfaceCopy* copy_ = nullptr;
   Uint32 painted_at_ = 0;
   Uint32 wait_ = kShortWaitMs;
+  const Uint32 wake_event_ = SDL_RegisterEvents(1);
   // Set before SDL starts and put back after it stopped (the destructor body).
   DisplayErrorsIgnored display_errors_;
 };
