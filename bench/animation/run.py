@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Animation benchmark under a virtual X server: full-window frames drawn on
+the hidden page and flipped in the library's window, against the Xlib floor
+putting as many full-window images into a window of the same size.
+
+    bench/animation/run.py [BUILD_DIR] [--frames N] [--runs N]
+
+BUILD_DIR defaults to build/release and must hold bin/animation and
+bin/xlib_frames (built with the benchmarks). Frames per second are medians
+over the runs, the ratio to the floor the median of each run's own:
+
+  paced    each frame flipped once the window painted the one before: every
+           frame shown, as the floor shows every image
+  unpaced  frames flipped as fast as they are drawn; the window shows the
+           newest at each repaint (what an animation without pacing gets)
+
+Also counted: the repaints a frame drawn on the hidden page causes (none)
+and those one palette change causes (one).
+"""
+
+import argparse
+import os
+import select
+import statistics
+import subprocess
+import sys
+
+SCREEN = (1600, 1000)
+FPS_TARGET = 1.5  # the floor's frames per second over ours, at most
+
+
+def start_screen():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten",
+         "tcp", "-noreset"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        ready, _, _ = select.select([read_end], [], [], 30)
+        chunk = os.read(read_end, 16) if ready else b""
+        if not chunk:
+            server.kill()
+            sys.exit("the X server did not start")
+        number += chunk
+    os.close(read_end)
+    return server, dict(os.environ, DISPLAY=":" + number.decode().strip())
+
+
+def run(command, env):
+    result = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                            timeout=600)
+    if result.returncode != 0:
+        sys.exit("%s ended with status %d: %s" % (" ".join(command), result.returncode,
+                                                  result.stderr.decode().strip()))
+    return result.stdout.decode()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", nargs="?", default="build/release")
+    parser.add_argument("--frames", type=int, default=300)
+    parser.add_argument("--runs", type=int, default=5)
+    args = parser.parse_args()
+    bin_dir = os.path.abspath(os.path.join(args.build, "bin"))
+    program, floor = os.path.join(bin_dir, "animation"), os.path.join(bin_dir, "xlib_frames")
+    for path in (program, floor):
+        if not os.access(path, os.X_OK):
+            sys.exit("missing %s: build %s with the benchmarks first" % (path, args.build))
+
+    server, env = start_screen()
+    try:
+        paced, unpaced, shown, floors, hidden, palette = [], [], [], [], [], []
+        size = None
+        for _ in range(args.runs):  # interleaved, so load changes hit both alike
+            lines = dict(line.split(" ", 1) for line in run([program, str(args.frames)],
+                                                              env).splitlines())
+            size = lines["size"].split()
+            seconds, repaints = lines["paced"].split()
+            paced.append(args.frames / float(seconds))
+            seconds, drawn, repaints = lines["unpaced"].split()
+            unpaced.append(int(drawn) / float(seconds))
+            shown.append(int(repaints) / float(seconds))
+            hidden.append(int(lines["hidden"]))
+            palette.append(int(lines["palette"]))
+            floors.append(args.frames / float(run([floor] + size + [str(args.frames)], env)))
+    finally:
+        server.kill()
+        server.wait()
+
+    floor_fps = statistics.median(floors)
+    # Each run's library against the floor run just after it: the load of
+    # the machine changes, the ratio much less.
+    ratios = [f / p for f, p in zip(floors, paced)]
+    print("Animation, %s x %s window on a %dx%d screen, %d frames, median of %d runs"
+          % (size[0], size[1], *SCREEN, args.frames, args.runs))
+    print("%-34s %10s %8s" % ("", "frames/s", "floor/x"))
+    rows = (("Xlib floor: full-window images", floor_fps),
+            ("library, paced: every frame shown", statistics.median(paced)),
+            ("library, unpaced: frames drawn", statistics.median(unpaced)),
+            ("library, unpaced: repaints", statistics.median(shown)))
+    for name, fps in rows:
+        print("%-34s %10.1f %8.2f" % (name, fps, floor_fps / fps))
+    print("repaints for a frame on the hidden page: %s" % sorted(set(hidden)))
+    print("repaints for one palette change: %s" % sorted(set(palette)))
+    ratio = statistics.median(ratios)
+    print("paced frames against the floor, run by run: %s"
+          % " ".join("%.2f" % r for r in sorted(ratios)))
+    print()
+    checks = (("paced frames", "%.2fx" % ratio, "%.1fx" % FPS_TARGET, ratio <= FPS_TARGET),
+              ("hidden page", "%d" % max(hidden), "0 repaints", max(hidden) == 0),
+              ("palette change", "%s" % sorted(set(palette)), "1 repaint", set(palette) == {1}))
+    for what, value, target, met in checks:
+        print("%-16s %10s  target %-11s %s" % (what, value, target, "met" if met else "MISSED"))
+
+
+if __name__ == "__main__":
+    main()
