@@ -36,14 +36,17 @@ def main():
                                        env=screen.env, stdin=subprocess.PIPE,
                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             try:
-                window = e2e.wait_until(lambda: screen.windows() or program.poll() is not None,
-                                        "the window to appear")
-                e2e.expect(program.poll() is None, "the gallery ended before its window appeared")
+                window = [None]
                 last = [None]
 
                 def wait_for(expected, what):
+                    # The window is looked for afresh each time: detection shows
+                    # one of its own for a moment, to measure the desktop.
                     def shows():
-                        last[0] = screen.screenshot(window[0], GALLERY)
+                        e2e.expect(program.poll() is None, "the gallery ended")
+                        windows = screen.windows(visible_only=True)
+                        window[0] = windows[0] if len(windows) == 1 else None
+                        last[0] = window[0] and screen.screenshot(window[0], GALLERY)
                         return last[0] == expected
                     try:
                         e2e.wait_until(shows, "the window to show the gallery " + what)
