@@ -233,7 +233,12 @@ TEST(NoGraphics, TextDrawsNothingAndSettingsStillWork) {
   MoveTo(3, 4);
   OutText("nothing");
   SetColor(3);
-  EXPECT_EQ(GetX(), 3);
+  // Queries without graphics say zero.
+  EXPECT_EQ(GetX(), 0);
+  EXPECT_EQ(GetY(), 0);
+  EXPECT_EQ(GetMaxX(), 0);
+  EXPECT_EQ(GetMaxY(), 0);
+  EXPECT_EQ(GetMaxColor(), 0);
   EXPECT_EQ(GetPixel(3, 4), 0);
 }
 

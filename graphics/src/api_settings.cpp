@@ -47,20 +47,21 @@ std::string GraphErrorMsg(int16_t code) {
   return std::string(graph::ResultMessage(code));
 }
 
+// Queries without graphics say zero.
 int16_t GetX() {
-  return static_cast<int16_t>(State().position.x);
+  return State().open ? static_cast<int16_t>(State().position.x) : 0;
 }
 int16_t GetY() {
-  return static_cast<int16_t>(State().position.y);
+  return State().open ? static_cast<int16_t>(State().position.y) : 0;
 }
 int16_t GetMaxX() {
-  return static_cast<int16_t>(State().surface.width - 1);
+  return State().open ? static_cast<int16_t>(State().surface.width - 1) : 0;
 }
 int16_t GetMaxY() {
-  return static_cast<int16_t>(State().surface.height - 1);
+  return State().open ? static_cast<int16_t>(State().surface.height - 1) : 0;
 }
 uint16_t GetMaxColor() {
-  return State().MaxColour();
+  return State().open ? State().MaxColour() : 0;
 }
 uint16_t GetColor() {
   return State().open ? State().colour : 0;
