@@ -18,6 +18,7 @@ that holds the font files, as the program is.
 """
 
 import argparse
+import array
 import contextlib
 import ctypes
 import ctypes.util
@@ -67,17 +68,20 @@ def wait_until(condition, what, bound=BOUND):
 
 class VirtualScreen:
     """An X server of its own on a free display number, with a window manager
-    when asked for one."""
+    when asked for one: by default a screen of depth 24 in true colour, or of
+    `depth` with the default visual of class `visual_class`."""
 
-    def __init__(self, window_manager=False):
+    def __init__(self, window_manager=False, depth=24, visual_class=None, size=SCREEN):
         self.window_manager = window_manager
         self.manager = None
+        self.options = ["-screen", "0", "%dx%dx%d" % (size + (depth,))]
+        if visual_class is not None:
+            self.options += ["-cc", str(visual_class)]
 
     def __enter__(self):
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
-             "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_end)] + self.options + ["-nolisten", "tcp", "-noreset"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
@@ -136,45 +140,83 @@ class VirtualScreen:
         return [int(w) for w in found.stdout.split()]
 
     def screenshot(self, window):
-        shot = self.tool("xwd", "-id", str(window), "-silent")
+        """What the window shows: its pixels in the colour map installed now."""
+        shot = self.tool("xwd", "-id", str(window), "-silent", "-icmap")
         return parse_xwd(shot.stdout) if shot.returncode == 0 else None
 
 
+# The classes of X visuals, as xwd's header numbers them.
+STATIC_GRAY, GRAY_SCALE, STATIC_COLOR, PSEUDO_COLOR, TRUE_COLOR, DIRECT_COLOR = range(6)
+
+
+class Picture:
+    """What a window shows: rows of colours, each channel one of the levels
+    the window's visual can show (levels[c] of them, 0 the darkest), as flat
+    arrays r, g, b, r, g, b, ..."""
+
+    def __init__(self, rows, levels, visual_class):
+        self.rows, self.levels, self.visual_class = rows, levels, visual_class
+
+    def shows(self, sheet):
+        return self.rows == sheet.as_levels(self.levels)
+
+
+def level(value, top, levels):
+    """A channel value in 0..top as the nearest of `levels` levels."""
+    return (value * (levels - 1) * 2 + top) // (2 * top)
+
+
 def parse_xwd(data):
-    """The top-left SHEET pixels of a window dump as RGB rows, or None."""
+    """The top-left SHEET pixels of a window dump (xwd's Z format of any depth
+    and byte order, with the colour map it dumped), or None."""
     if len(data) < 100:
         return None
     field = [int.from_bytes(data[i:i + 4], "big") for i in range(0, 100, 4)]
     header_size, depth_format, width, height = field[0], field[2], field[4], field[5]
     byte_order, bits_per_pixel, bytes_per_line, visual_class = field[7], field[11], field[12], field[13]
-    masks, ncolors = field[14:17], field[19]
-    if depth_format != 2 or bits_per_pixel != 32 or width < SHEET[0] or height < SHEET[1]:
+    masks, bits_per_rgb, ncolors = field[14:17], field[17], field[19]
+    if depth_format != 2 or bits_per_pixel not in (8, 16, 24, 32) or width < SHEET[0] or \
+            height < SHEET[1]:
         return None
     colours = data[header_size:header_size + 12 * ncolors]
     pixels = data[header_size + 12 * ncolors:]
     order = "little" if byte_order == 0 else "big"
+    size = bits_per_pixel // 8
+    shifts = [(m & -m).bit_length() - 1 if m else 0 for m in masks]
+    # Each colour map entry: pixel, then red, green and blue of 16 bits. In
+    # direct colour, entry i holds what field value i of each channel shows.
+    ordered = [[int.from_bytes(colours[i + 4 + 2 * c:i + 6 + 2 * c], "big") for c in range(3)]
+               for i in range(0, len(colours), 12)]
+    entries = {int.from_bytes(colours[i:i + 4], "big"): ordered[i // 12]
+               for i in range(0, len(colours), 12)}
+    if visual_class == TRUE_COLOR:
+        levels = tuple(1 << bin(m).count("1") for m in masks)
+    elif visual_class == DIRECT_COLOR:
+        levels = tuple(min(1 << bin(m).count("1"), 1 << bits_per_rgb) for m in masks)
+    else:
+        levels = (1 << bits_per_rgb,) * 3
 
-    def channel(pixel, c):
-        value = (pixel & masks[c]) >> ((masks[c] & -masks[c]).bit_length() - 1)
-        if visual_class == 5:  # direct colour: the value indexes the colour map
-            entry = colours[12 * value:12 * value + 12]
-            return int.from_bytes(entry[4 + 2 * c:6 + 2 * c], "big") >> 8
-        return value
+    def colour(p):
+        if visual_class == TRUE_COLOR:
+            return [(p & masks[c]) >> shifts[c] for c in range(3)]
+        if visual_class == DIRECT_COLOR:  # each field indexes its channel's entries
+            wide = [ordered[(p & masks[c]) >> shifts[c]][c] for c in range(3)]
+        else:
+            wide = entries[p]
+        return [level(wide[c], 65535, levels[c]) for c in range(3)]
 
-    rows = []
-    cache = {}
+    rows, cache = [], {}
     for y in range(SHEET[1]):
-        line = pixels[y * bytes_per_line:y * bytes_per_line + 4 * SHEET[0]]
-        out = bytearray()
-        for x in range(0, len(line), 4):
-            raw = line[x:x + 4]
+        line = pixels[y * bytes_per_line:y * bytes_per_line + size * SHEET[0]]
+        out = array.array("H")
+        for x in range(0, len(line), size):
+            raw = line[x:x + size]
             rgb = cache.get(raw)
             if rgb is None:
-                p = int.from_bytes(raw, order)
-                rgb = cache[raw] = bytes(channel(p, c) for c in range(3))
-            out += rgb
-        rows.append(bytes(out))
-    return rows
+                rgb = cache[raw] = colour(int.from_bytes(raw, order))
+            out.extend(rgb)
+        rows.append(out)
+    return Picture(rows, levels, visual_class)
 
 
 def send_close_request(env, window):
@@ -327,19 +369,35 @@ def read_png_rgb_rows(path):
     return rows
 
 
+class Sheet:
+    """The render of the sheet: RGB rows of 8-bit channels, and the same as
+    the levels a visual can show."""
+
+    def __init__(self, rows):
+        self.rows = rows
+        self.shown = {}
+
+    def as_levels(self, levels):
+        if levels not in self.shown:
+            tables = [[level(v, 255, n) for v in range(256)] for n in levels]
+            self.shown[levels] = [array.array("H", (tables[i % 3][v] for i, v in enumerate(row)))
+                                  for row in self.rows]
+        return self.shown[levels]
+
+
 def expected_sheet(png_tool):
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "sheet.png")
         subprocess.run([png_tool, "--size", "%dx%d" % SHEET, "-o", out], check=True)
-        return read_png_rgb_rows(out)
+        return Sheet(read_png_rgb_rows(out))
 
 
-def first_difference(rows, expected):
-    for y, (got, want) in enumerate(zip(rows, expected)):
+def first_difference(picture, sheet):
+    for y, (got, want) in enumerate(zip(picture.rows, sheet.as_levels(picture.levels))):
         if got != want:
             x = next(i for i in range(0, len(want), 3) if got[i:i + 3] != want[i:i + 3]) // 3
-            return "first differing pixel at (%d, %d): %s, expected %s" % (
-                x, y, got[3 * x:3 * x + 3].hex(), want[3 * x:3 * x + 3].hex())
+            return "first differing pixel at (%d, %d): %s, expected %s (levels %r)" % (
+                x, y, list(got[3 * x:3 * x + 3]), list(want[3 * x:3 * x + 3]), picture.levels)
     return None
 
 
@@ -401,7 +459,7 @@ def wait_for_sheet(screen, program, expected):
         expect(program.running(), "the program ended before its window showed the sheet")
         last[1] = screen.windows()
         last[0] = screen.screenshot(last[1][0]) if len(last[1]) == 1 else None
-        return last[0] == expected
+        return last[0] is not None and last[0].shows(expected)
 
     try:
         wait_until(shows_sheet, "the window to show the sheet")
@@ -447,7 +505,11 @@ def uncover(screen, window, platform, expected):
     cover = subprocess.Popen(["xlogo", "-geometry", "%dx%d+0+0" % SCREEN], env=screen.env,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        wait_until(lambda: screen.screenshot(window) != expected, "the cover to hide the sheet")
+        def hidden():
+            shot = screen.screenshot(window)
+            return shot is None or not shot.shows(expected)
+
+        wait_until(hidden, "the cover to hide the sheet")
     finally:
         cover.kill()
         cover.wait()
@@ -479,6 +541,42 @@ def case_window(args, platform):
             wait_until(lambda: screen.windows() == [], "the window to go after the program ended")
         finally:
             program.kill()
+
+
+# The screens the visual case runs on: Xvfb's depth, the class of its default
+# visual where that is not Xvfb's own choice, and the class the window must
+# then be shown in (the desktop's default visual).
+VISUALS = {
+    "8": (8, None, PSEUDO_COLOR),
+    "15": (15, None, TRUE_COLOR),
+    "16": (16, None, TRUE_COLOR),
+    "24": (24, None, TRUE_COLOR),
+    "24-direct": (24, DIRECT_COLOR, DIRECT_COLOR),
+    "30": (30, None, TRUE_COLOR),
+}
+
+
+def case_visual(args, platform):
+    """On a screen of another depth or visual: the window, in the screen's own
+    visual, shows the sheet colour for colour as far as that visual can (each
+    channel at its nearest level), in the colours the screen shows now (a
+    colour map of the window's own is installed); Enter ends the run with 0."""
+    expect(args.visual in VISUALS, "no such visual: %r" % args.visual)
+    depth, default_class, window_class = VISUALS[args.visual]
+    expected = expected_sheet(args.png_tool)
+    with VirtualScreen(depth=depth, visual_class=default_class) as screen:
+        with platform.session(screen) as env:
+            program = Program(platform.command(args.program), env)
+            try:
+                window = wait_for_sheet(screen, program, expected)
+                shown = screen.screenshot(window)
+                expect(shown.visual_class == window_class,
+                       "the window's visual is of class %d, expected %d"
+                       % (shown.visual_class, window_class))
+                program.type_line(b"\n")
+                expect_ended(program, 0)
+            finally:
+                program.kill()
 
 
 def case_user_close(args, platform):
@@ -606,6 +704,7 @@ CASES = {
     "detect-only": case_detect_only,
     "no-display": case_no_display,
     "process-state": case_process_state,
+    "visual": case_visual,
 }
 
 
@@ -616,6 +715,7 @@ def main():
     parser.add_argument("--png-tool", required=True)
     parser.add_argument("--detect-only")
     parser.add_argument("--process-state")
+    parser.add_argument("--visual", help="the screen of the visual case: %s" % ", ".join(VISUALS))
     parser.add_argument("--launcher", help="the Windows-side launcher (with --wine-prefix)")
     parser.add_argument("--wine-prefix", help="run the Windows program under Wine, here")
     args = parser.parse_args()
