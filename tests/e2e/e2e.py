@@ -22,9 +22,12 @@ import array
 import contextlib
 import ctypes
 import ctypes.util
+import errno
 import os
 import re
+import resource
 import select
+import signal
 import subprocess
 import sys
 import tempfile
@@ -138,6 +141,13 @@ class VirtualScreen:
         found = self.tool("xdotool", "search", *(["--onlyvisible"] if visible_only else []),
                           "--name", "^%s$" % re.escape(TITLE))
         return [int(w) for w in found.stdout.split()]
+
+    def titled_sizes(self):
+        """The sizes of all windows with the title, in whatever property type
+        it is stored."""
+        tree = self.tool("xwininfo", "-root", "-tree").stdout.decode(errors="replace")
+        return [(int(w), int(h)) for w, h in
+                re.findall(r'"%s": \(.*?\)\s+(\d+)x(\d+)' % re.escape(TITLE), tree)]
 
     def screenshot(self, window):
         """What the window shows: its pixels in the colour map installed now."""
@@ -406,10 +416,12 @@ def first_difference(picture, sheet):
 
 class Program:
     def __init__(self, command, env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                 close_stdin=False):
+                 close_stdin=False, preexec_fn=None):
+        if close_stdin:
+            preexec_fn = lambda: os.close(0)
         self.process = subprocess.Popen(
             command, env=env, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
-            preexec_fn=(lambda: os.close(0)) if close_stdin else None)
+            preexec_fn=preexec_fn)
 
     def running(self):
         return self.process.poll() is None
@@ -422,15 +434,17 @@ class Program:
         try:
             out, err = self.process.communicate(timeout=bound)
         except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.communicate()
+            self.kill()
             raise Failure("the program did not end within %.0f s" % bound)
         return self.process.returncode, out, err
 
     def kill(self):
         if self.running():
             self.process.kill()
-            self.process.communicate()
+        try:
+            self.process.communicate(timeout=BOUND)
+        except subprocess.TimeoutExpired:  # a process it left behind holds its output
+            self.process.wait()
 
 
 def expect(condition, message):
@@ -579,6 +593,128 @@ def case_visual(args, platform):
                 program.kill()
 
 
+# The no-window cases: a screen large enough that the window's copy of the
+# surface is a big allocation, which an address-space limit then denies.
+LARGE_SCREEN = (8192, 8192)
+NO_WINDOW = b"The drawing window could not be created: "
+
+
+def address_space(pid):
+    """The process's virtual memory size in bytes."""
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmSize:"):
+                return int(line.split()[1]) * 1024
+    raise Failure("no VmSize for process %d" % pid)
+
+
+def reads_standard_input(pid):
+    """Whether the process's main thread waits in a read of standard input."""
+    try:
+        with open("/proc/%d/syscall" % pid) as syscall:
+            fields = syscall.read().split()
+    except OSError:
+        return False
+    return fields[:2] == ["0", "0x0"]  # read(0, ...) on x86-64
+
+
+def window_denied_limit(args, platform, env):
+    """An address-space limit under which the program gets its surface but not
+    the window's copy of it: what a whole run takes once the sheet is drawn,
+    less half the copy."""
+    program = Program(platform.command(args.program), env)
+    try:
+        wait_until(lambda: expect(program.running(), "the program ended early") or
+                   reads_standard_input(program.process.pid), "the program to wait for Enter")
+        taken = address_space(program.process.pid)
+        program.type_line(b"\n")
+        expect_ended(program, 0)
+    finally:
+        program.kill()
+    return taken - LARGE_SCREEN[0] * LARGE_SCREEN[1] // 2
+
+
+def start_without_window_memory(args, platform, env, limit):
+    """The program under the address-space limit, in a session of its own."""
+    def limited():
+        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+        os.setsid()
+    return Program(platform.command(args.program), env, preexec_fn=limited)
+
+
+def message_box(screen, program):
+    """The library's message box: its window and its text."""
+    def found():
+        expect(program.running(), "the program ended without a message box")
+        for window in screen.windows():
+            got = screen.tool("xprop", "-id", str(window), "-notype", "_GRAPH_MESSAGE").stdout
+            text = re.match(rb'_GRAPH_MESSAGE = "(.*)"\n$', got, re.S)
+            if text:
+                return window, text.group(1)
+        return None
+    window, text = wait_until(found, "the message box")
+    reason = text[len(NO_WINDOW):] if text.startswith(NO_WINDOW) else b""
+    expect(os.strerror(errno.ENOMEM).encode() in reason,
+           "the box does not give the reason (out of memory): %r" % text)
+    return window
+
+
+def processes_in_session(session):
+    found = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open("/proc/%s/stat" % entry) as stat:
+                fields = stat.read().rpartition(")")[2].split()
+        except (OSError, ValueError):
+            continue
+        if entry.isdigit() and int(fields[3]) == session:  # state ppid pgrp session
+            found.append(int(entry))
+    return found
+
+
+def case_no_window(args, platform):
+    """The window cannot be created (no memory for its copy of the surface):
+    the library's box says why; once it is dismissed, InitGraph has left -11
+    and the run ends as graphics that cannot start do: the one line on
+    standard error, status 1."""
+    with VirtualScreen(size=LARGE_SCREEN) as screen:
+        with platform.session(screen) as env:
+            limit = window_denied_limit(args, platform, env)
+            program = start_without_window_memory(args, platform, env, limit)
+            try:
+                send_close_request(screen.env, message_box(screen, program))
+                expect_ended(program, 1, stderr=NO_GRAPHICS + platform.newline)
+                wait_until(lambda: screen.windows() == [], "the box to go")
+            finally:
+                program.kill()
+
+
+def case_no_window_killed(args, platform):
+    """The window cannot be created and the box is up: killing the program
+    leaves no process of its own and no box on the screen."""
+    with VirtualScreen(size=LARGE_SCREEN) as screen:
+        with platform.session(screen) as env:
+            limit = window_denied_limit(args, platform, env)
+            program = start_without_window_memory(args, platform, env, limit)
+            session = program.process.pid
+            try:
+                # Any box, whatever it says and however it names itself: a
+                # window with the title, smaller than the screen.
+                def box():
+                    expect(program.running(), "the program ended without a message box")
+                    return any(w < LARGE_SCREEN[0] for w, h in screen.titled_sizes())
+                wait_until(box, "the message box")
+                program.process.kill()
+                program.process.wait()
+                wait_until(lambda: processes_in_session(session) == [],
+                           "the program's processes to go", bound=5)
+                wait_until(lambda: screen.titled_sizes() == [], "the box to go", bound=5)
+            finally:
+                for pid in processes_in_session(session):  # what the program left behind
+                    os.kill(pid, signal.SIGKILL)
+                program.kill()
+
+
 def case_user_close(args, platform):
     """The user closes the window: it goes at once, the program keeps waiting, and a
     line (here a lone carriage return, with the input left open) then ends it with 0."""
@@ -704,6 +840,8 @@ CASES = {
     "detect-only": case_detect_only,
     "no-display": case_no_display,
     "process-state": case_process_state,
+    "no-window": case_no_window,
+    "no-window-killed": case_no_window_killed,
     "visual": case_visual,
 }
 
