@@ -197,6 +197,7 @@ std::unique_ptr<SurfaceCopy> WindowThread::OpenWindow(const Mode& mode, Surface&
     std::snprintf(reason, sizeof reason, "%s", e.what());
   }
   if (!copy) {
+    if (reason[0] == '\0') std::snprintf(reason, sizeof reason, "the window system gave no reason");
     system_->ReportNoWindow(reason);
     system_.reset();
     SetPhase(Phase::kEnded);

@@ -24,18 +24,36 @@ namespace {
 // Display errors: Xlib's error handler is one for the whole process and gets
 // no context, and SDL talks to the server over more than one connection of
 // its own, so while the window system runs every report is dropped. The
-// handler found before is kept here and put back when it stops. What was
-// dropped is counted, so that the painter can tell whether its own set-up
-// was refused.
+// handler found before is kept here and put back when it stops. Errors of
+// the requests a painter makes as it sets itself up are counted, so that it
+// can tell whether the server refused them.
 std::atomic<XErrorHandler> handler_before{nullptr};
-std::atomic<unsigned long> errors_dropped{0};
+std::atomic<Display*> watched_display{nullptr};
+std::atomic<unsigned long> watched_from{0};  // the first request watched
+std::atomic<unsigned long> watched_errors{0};
 std::atomic<int> last_error_code{0};
 
-int DropDisplayErrors(Display*, XErrorEvent* error) {
-  last_error_code.store(error->error_code);
-  errors_dropped.fetch_add(1);
+int DropDisplayErrors(Display* display, XErrorEvent* error) {
+  if (display == watched_display.load() && error->serial >= watched_from.load()) {
+    last_error_code.store(error->error_code);
+    watched_errors.fetch_add(1);
+  }
   return 0;
 }
+
+// Counts the errors of the requests made on `display` while it lives.
+class WatchedRequests {
+ public:
+  explicit WatchedRequests(Display* display) {
+    watched_errors.store(0);
+    watched_from.store(NextRequest(display));
+    watched_display.store(display);
+  }
+  ~WatchedRequests() { watched_display.store(nullptr); }
+  WatchedRequests(const WatchedRequests&) = delete;
+  WatchedRequests& operator=(const WatchedRequests&) = delete;
+  unsigned long Errors() const { return watched_errors.load(); }
+};
 
 // The server's words for the last error dropped.
 std::string LastErrorText(Display* display) {
@@ -105,7 +123,7 @@ class X11Painter final : public Painter {
 
   // Everything that can fail is done here, so that painting cannot.
   bool SetUp(const XWindowAttributes& attributes, std::string& why) {
-    const unsigned long errors_before = errors_dropped.load();
+    const WatchedRequests requests(display_);
     if (colours_ == Colours::kDirect) {
       masks_ = {static_cast<uint32_t>(visual_->red_mask),
                 static_cast<uint32_t>(visual_->green_mask),
@@ -130,7 +148,7 @@ class X11Painter final : public Painter {
       if (!WindowManagerRuns(display_, attributes.root)) XInstallColormap(display_, colour_map_);
     }
     XSync(display_, False);
-    if (gc_ == nullptr || errors_dropped.load() != errors_before) {
+    if (gc_ == nullptr || requests.Errors() != 0) {
       why = "the display server refused the window's colours: " + LastErrorText(display_);
       return false;
     }
