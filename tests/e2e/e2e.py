@@ -7,6 +7,7 @@ status and its output. Waits are on conditions (the window's appearance, the
 process's end), each with a bound; nothing sleeps for a guessed time.
 
     e2e.py CASE --program TESTSHEET --png-tool TESTSHEET_PNG [--detect-only PROGRAM]
+           [--visual DEPTH]   (the visual case: the screen's depth, e.g. 8 or 24-direct)
     e2e.py CASE --program TESTSHEET.EXE --png-tool TESTSHEET_PNG --launcher LAUNCH.EXE
            --wine-prefix PREFIX [--detect-only PROGRAM.EXE]
 
