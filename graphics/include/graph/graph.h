@@ -152,6 +152,10 @@ constexpr bool ClipOn = true, ClipOff = false;
 
 // Modes and lifetime. When DetectGraph finds no mode it sets `driver` to the
 // result code (GrNotDetected, or GrError when the window's thread cannot start).
+// InitGraph in a desktop mode returns once its window shows; a window that
+// cannot be created is GrError, after a message box of the library's own has
+// said why and the user has dismissed it (standard error holds the reason
+// where no box can be shown).
 void DetectGraph(int16_t& driver, int16_t& mode);
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path);
 void CloseGraph();

@@ -1,6 +1,10 @@
 #include "desktop/window_thread.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
 #include <string>
 
 namespace graph::desktop {
@@ -41,6 +45,7 @@ std::shared_ptr<WindowThread> WindowThread::Start() {
   if (ended) {
     t->thread_.join();
     t->running_ = false;
+    if (t->start_failure_) std::rethrow_exception(t->start_failure_);
   }
   return t;
 }
@@ -88,29 +93,16 @@ void WindowThread::End() {
   running_ = false;
 }
 
-void WindowThread::Run() {
-  auto set_phase = [this](Phase phase) {
-    {
-      std::lock_guard lock(control_);
-      phase_ = phase;
-    }
-    control_changed_.notify_all();
-  };
-
-  // Start: the window system and the desktop's modes.
+void WindowThread::SetPhase(Phase phase) {
   {
-    std::unique_ptr<WindowSystem> system = StartWindowSystem();
-    int width = 0, height = 0;
-    const bool desktop =
-        system && system->MeasureMaximized(width, height) && width > 0 && height > 0;
-    if (!desktop) system.reset();
     std::lock_guard lock(control_);
-    system_ = std::move(system);
-    if (desktop) modes_ = DesktopModes(width, height);
-    phase_ = desktop ? Phase::kReady : Phase::kEnded;
-    control_changed_.notify_all();
-    if (!desktop) return;
+    phase_ = phase;
   }
+  control_changed_.notify_all();
+}
+
+void WindowThread::Run() noexcept {
+  if (!StartSystem()) return;
 
   // Wait for the window to be asked for.
   Request request;
@@ -126,47 +118,18 @@ void WindowThread::Run() {
   }
 
   if (request == Request::kOpen) {
-    auto copy = std::make_unique<SurfaceCopy>(mode.width, mode.height);
-    std::string why = "not enough memory for the window's pixels";
-    if (!copy->Ok() || !system_->Open(mode, *copy, why)) {
-      system_->ReportNoWindow(why);
-      system_.reset();
-      set_phase(Phase::kEnded);
-      return;
-    }
-    // The window is black and so is the copy; what the surface holds besides
-    // black is painted now.
-    Rect changed;
-    {
-      std::lock_guard lock(surface_lock_);
-      changed_.store(false);
-      changed = copy->Update(*surface);
-    }
-    if (!changed.Empty()) system_->Paint(changed);
-    set_phase(Phase::kWindow);
-
-    // The event loop: the window system repaints what was uncovered; what
-    // the drawing changed is copied and painted here.
-    bool shown = true;
-    while (!end_.load()) {
-      shown = system_->Wait();
-      if (!shown) break;  // closed by the user: gone now, the program goes on
-      if (changed_.exchange(false, std::memory_order_acq_rel)) {
-        std::lock_guard lock(surface_lock_);
-        changed = copy->Update(*surface);
-      } else {
-        changed = Rect{};
-      }
-      if (!changed.Empty()) system_->Paint(changed);
-    }
-
-    // The last drawing reaches the window before it goes.
-    if (shown && changed_.exchange(false)) {
-      {
-        std::lock_guard lock(surface_lock_);
-        changed = copy->Update(*surface);
-      }
-      if (!changed.Empty()) system_->Paint(changed);
+    std::unique_ptr<SurfaceCopy> copy = OpenWindow(mode, *surface);
+    if (!copy) return;  // the thread has ended
+    try {
+      Serve(*copy, *surface);
+    } catch (const std::exception& e) {
+      // Nothing in the event loop allocates; should it ever fail, the window
+      // goes as if the user had closed it, and the user is told why.
+      std::fprintf(stderr, "The drawing window stopped: %s\n", e.what());
+      std::fflush(stderr);
+    } catch (...) {
+      std::fputs("The drawing window stopped\n", stderr);
+      std::fflush(stderr);
     }
     {
       std::lock_guard lock(control_);
@@ -181,6 +144,105 @@ void WindowThread::Run() {
   control_changed_.wait(lock, [this] { return request_ == Request::kEnd; });
   system_.reset();
   phase_ = Phase::kEnded;
+}
+
+// The window system and the desktop's modes. False, with the thread's phase
+// kEnded, when there is no desktop or the memory for it ran out (which
+// Start() then throws on the drawing thread).
+bool WindowThread::StartSystem() noexcept {
+  std::unique_ptr<WindowSystem> system;
+  std::vector<Mode> modes;
+  std::exception_ptr failure;
+  try {
+    system = StartWindowSystem();
+    int width = 0, height = 0;
+    if (system && system->MeasureMaximized(width, height) && width > 0 && height > 0)
+      modes = DesktopModes(width, height);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (modes.empty()) system.reset();
+  const bool desktop = system != nullptr;
+  {
+    std::lock_guard lock(control_);
+    system_ = std::move(system);
+    modes_ = std::move(modes);
+    start_failure_ = failure;
+    phase_ = desktop ? Phase::kReady : Phase::kEnded;
+  }
+  control_changed_.notify_all();
+  return desktop;
+}
+
+// The copy the window shows, and the window, black, with what the surface
+// holds on it. Null when either cannot be had: the user is told why (and
+// has dismissed the message) and the thread has ended.
+std::unique_ptr<SurfaceCopy> WindowThread::OpenWindow(const Mode& mode, Surface& surface) noexcept {
+  std::unique_ptr<SurfaceCopy> copy;
+  char reason[256] = "";
+  try {
+    std::string why;
+    copy = std::make_unique<SurfaceCopy>(mode.width, mode.height);
+    if (!copy->Ok()) throw std::bad_alloc();
+    if (!system_->Open(mode, *copy, why)) {
+      copy.reset();
+      std::snprintf(reason, sizeof reason, "%s", why.c_str());
+    }
+  } catch (const std::bad_alloc&) {
+    copy.reset();
+    std::snprintf(reason, sizeof reason, "no memory for its %dx%d pixels (%s)", mode.width,
+                  mode.height, std::strerror(ENOMEM));
+  } catch (const std::exception& e) {
+    copy.reset();
+    std::snprintf(reason, sizeof reason, "%s", e.what());
+  }
+  if (!copy) {
+    if (reason[0] == '\0') std::snprintf(reason, sizeof reason, "the window system gave no reason");
+    system_->ReportNoWindow(reason);
+    system_.reset();
+    SetPhase(Phase::kEnded);
+    return nullptr;
+  }
+
+  // The window is black and so is the copy; what the surface holds besides
+  // black is painted now.
+  Rect changed;
+  {
+    std::lock_guard lock(surface_lock_);
+    changed_.store(false);
+    changed = copy->Update(surface);
+  }
+  if (!changed.Empty()) system_->Paint(changed);
+  SetPhase(Phase::kWindow);
+  return copy;
+}
+
+// The event loop: the window system repaints what was uncovered; what the
+// drawing changed is copied and painted here. Returns when the library ends
+// the window or the user has closed it.
+void WindowThread::Serve(SurfaceCopy& copy, Surface& surface) {
+  Rect changed;
+  bool shown = true;
+  while (!end_.load()) {
+    shown = system_->Wait();
+    if (!shown) break;  // closed by the user: gone now, the program goes on
+    if (changed_.exchange(false, std::memory_order_acq_rel)) {
+      std::lock_guard lock(surface_lock_);
+      changed = copy.Update(surface);
+    } else {
+      changed = Rect{};
+    }
+    if (!changed.Empty()) system_->Paint(changed);
+  }
+
+  // The last drawing reaches the window before it goes.
+  if (shown && changed_.exchange(false)) {
+    {
+      std::lock_guard lock(surface_lock_);
+      changed = copy.Update(surface);
+    }
+    if (!changed.Empty()) system_->Paint(changed);
+  }
 }
 
 }  // namespace graph::desktop

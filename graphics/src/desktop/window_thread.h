@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -22,6 +23,8 @@ class WindowThread {
  public:
   // Starts a thread and returns once it knows the modes of the desktop. With
   // no usable display the modes are empty and the thread has already ended.
+  // What the thread could not have as it started (memory) is thrown here, on
+  // the calling thread, as it was thrown there.
   static std::shared_ptr<WindowThread> Start();
 
   ~WindowThread();
@@ -38,7 +41,8 @@ class WindowThread {
   bool Opened() const { return opened_; }
 
   // Creates the window for `mode` showing `surface` and returns once it
-  // exists. False when it cannot be created; the thread has then ended.
+  // exists. False when it cannot be created (the user has been told why, and
+  // has dismissed the message); the thread has then ended.
   bool Open(int mode, Surface& surface);
 
   // The library's surface lock. Unlock marks the surface changed and, the
@@ -55,14 +59,22 @@ class WindowThread {
   void End();
 
  private:
-  WindowThread() = default;
-  void Run();
-
   // What the drawing thread asks for, and where the window thread is.
   enum class Request { kNone, kOpen, kEnd };
   enum class Phase { kStarting, kReady, kOpening, kWindow, kClosed, kEnded };
 
+  WindowThread() = default;
+
+  // The thread's life, in its steps. No exception leaves the thread: Serve's
+  // are caught in Run, the others catch their own.
+  void Run() noexcept;
+  bool StartSystem() noexcept;
+  std::unique_ptr<SurfaceCopy> OpenWindow(const Mode& mode, Surface& surface) noexcept;
+  void Serve(SurfaceCopy& copy, Surface& surface);
+  void SetPhase(Phase phase);
+
   std::thread thread_;
+  std::exception_ptr start_failure_;  // written before the thread leaves kStarting
   std::mutex control_;
   std::condition_variable control_changed_;
   Request request_ = Request::kNone;  // guarded by control_
