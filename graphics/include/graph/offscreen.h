@@ -16,7 +16,10 @@ int16_t MemoryMode(int16_t width, int16_t height, int16_t colours = 256);
 
 struct Rgb {
   uint8_t r, g, b;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
+  friend bool operator==(const Rgb& a, const Rgb& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+  }
+  friend bool operator!=(const Rgb& a, const Rgb& b) { return !(a == b); }
 };
 
 // The open surface as palette indices, row by row, and its palette.
