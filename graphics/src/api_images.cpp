@@ -48,7 +48,10 @@ void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer) {
   const graph::Rect area = graph::ImageArea(s, x1, y1, x2, y2);
   if (buffer == nullptr || area.Empty()) return graph::Fail(GrError);
   s.backend->Lock();
-  graph::StoreImage(s.surface, area, static_cast<uint8_t*>(buffer));
+  {
+    graph::Target target = graph::DrawingTarget();  // its page: the one drawing changes
+    graph::StoreImage(target.Page(), area, static_cast<uint8_t*>(buffer));
+  }
   s.backend->Unlock();
 }
 
