@@ -299,6 +299,11 @@ TEST(NoGraphicsDeathTest, DrawingEndsTheProcessWithOneLine) {
       {"FloodFill", [] { FloodFill(1, 1, 15); }},
       {"ClearViewPort", [] { ClearViewPort(); }},
       {"ClearDevice", [] { ClearDevice(); }},
+      {"PutImage",
+       [] {
+         const uint8_t image[5] = {0, 0, 0, 0, 1};
+         PutImage(0, 0, image, CopyPut);
+       }},
   };
   for (const auto& [name, draw] : kDrawing)
     EXPECT_EXIT(draw(), ::testing::ExitedWithCode(1), kNotInGraphics) << name;

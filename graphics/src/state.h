@@ -53,6 +53,8 @@ struct ArcEnds {
 struct GraphState {
   bool open = false;
   int16_t result = 0;
+  Driver* driver = nullptr;  // the driver graphics were last opened with
+  int16_t mode_number = 0;   // and its mode: the number of `mode` among the driver's modes
   Mode mode;
   Surface surface;
   std::unique_ptr<Backend> backend;

@@ -1,11 +1,14 @@
 // Draws offscreen through the installed library with every operation of its
-// drawing API (pixels, lines, shapes, fills, viewports, the screen, the
-// settings and their queries) and checks a pixel or a value of each.
+// API and checks a pixel or a value of each. One section per part of the API,
+// run in turn on one surface; a new part is a function and a line in
+// kSections. Plain C++17, so that it builds with any compiler's default.
 #include <graph/graph.h>
 #include <graph/offscreen.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,13 +21,8 @@ void Check(bool ok, const char* what) {
   }
 }
 
-}  // namespace
-
-int main() {
-  int16_t driver = MemoryDriver, mode = MemoryMode(200, 120);
-  InitGraph(driver, mode, "");
-  if (GraphResult() != GrOk) return 1;
-
+// Pixels, lines, shapes, fills, viewports, the screen, the settings and their queries.
+void Drawing() {
   // Bars, pixels and lines.
   SetFillStyle(HatchFill, 14);
   Bar(0, 0, 31, 15);
@@ -111,6 +109,64 @@ int main() {
 
   ClearDevice();
   Check(GetPixel(0, 0) == 0 && GetX() == 0, "ClearDevice");
+}
+
+void Images() {
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), ClipOn);
+  SetFillStyle(SolidFill, Red);
+  Bar(10, 10, 19, 14);
+  PutPixel(10, 10, Yellow);
+  const uint32_t size = ImageSize(19, 14, 10, 10);
+  Check(size == 4 + 10 * 5, "ImageSize");
+  std::vector<uint8_t> image(size);
+  GetImage(10, 10, 19, 14, image.data());
+  Check(image[0] == 9 && image[2] == 4 && image[4] == Yellow && image[5] == Red, "GetImage");
+  PutImage(100, 50, image.data(), CopyPut);
+  Check(GetPixel(100, 50) == Yellow && GetPixel(109, 54) == Red && GetPixel(110, 54) == 0,
+        "PutImage");
+  PutImage(100, 50, image.data(), XORPut);
+  Check(GetPixel(100, 50) == 0 && GetPixel(109, 54) == 0, "PutImage with XORPut");
+  PutImage(100, 50, image.data(), OrPut);
+  PutImage(100, 50, image.data(), AndPut);
+  Check(GetPixel(100, 50) == Yellow && GetPixel(105, 52) == Red, "PutImage with OrPut, AndPut");
+  PutImage(100, 50, image.data(), NotPut);
+  Check(GetPixel(100, 50) == (255 ^ Yellow) && GetPixel(105, 52) == (255 ^ Red),
+        "PutImage with NotPut");
+}
+
+void Modes() {
+  int16_t lo = -1, hi = -1;
+  GetModeRange(MemoryDriver, lo, hi);
+  Check(lo == 0 && GetGraphMode() <= hi && GetMaxMode() == hi,
+        "GetModeRange, GetGraphMode or GetMaxMode");
+  Check(GetModeName(GetGraphMode()) == "200x120 256 colours", "GetModeName");
+  Check(GetModeName(MemoryMode(8, 8, 16)) == "8x8 16 colours", "a 16-colour MemoryMode");
+  Check(GetDriverName() == "Memory", "GetDriverName");
+}
+
+struct Section {
+  const char* name;
+  void (*run)();
+};
+
+const Section kSections[] = {
+    {"drawing", Drawing},
+    {"images", Images},
+    {"modes", Modes},
+};
+
+}  // namespace
+
+int main() {
+  int16_t driver = MemoryDriver, mode = MemoryMode(200, 120);
+  InitGraph(driver, mode, "");
+  if (GraphResult() != GrOk) return 1;
+  for (const Section& section : kSections) {
+    const int before = failures;
+    section.run();
+    if (GraphResult() != GrOk) Check(false, "GraphResult");
+    if (failures != before) std::printf("consumer: in section %s\n", section.name);
+  }
   CloseGraph();
   std::puts(failures == 0 ? "consumer: drawn" : "consumer: wrong pixels");
   return failures == 0 ? 0 : 1;
