@@ -44,7 +44,9 @@ void SetWriteMode(uint16_t mode) {
 }
 
 std::string GraphErrorMsg(int16_t code) {
-  return std::string(graph::ResultMessage(code));
+  std::string message;  // empty when even the message cannot be had
+  graph::Guarded(GrNoLoadMem, [&] { message = graph::ResultMessage(code); });
+  return message;
 }
 
 // Queries without graphics say zero.
