@@ -233,7 +233,12 @@ TEST(NoGraphics, TextDrawsNothingAndSettingsStillWork) {
   MoveTo(3, 4);
   OutText("nothing");
   SetColor(3);
-  EXPECT_EQ(GetX(), 3);
+  // Queries without graphics say zero.
+  EXPECT_EQ(GetX(), 0);
+  EXPECT_EQ(GetY(), 0);
+  EXPECT_EQ(GetMaxX(), 0);
+  EXPECT_EQ(GetMaxY(), 0);
+  EXPECT_EQ(GetMaxColor(), 0);
   EXPECT_EQ(GetPixel(3, 4), 0);
 }
 
@@ -296,6 +301,11 @@ TEST(NoGraphicsDeathTest, DrawingEndsTheProcessWithOneLine) {
       {"FloodFill", [] { FloodFill(1, 1, 15); }},
       {"ClearViewPort", [] { ClearViewPort(); }},
       {"ClearDevice", [] { ClearDevice(); }},
+      {"PutImage",
+       [] {
+         const uint8_t image[5] = {0, 0, 0, 0, 1};
+         PutImage(0, 0, image, CopyPut);
+       }},
   };
   for (const auto& [name, draw] : kDrawing)
     EXPECT_EXIT(draw(), ::testing::ExitedWithCode(1), kNotInGraphics) << name;

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "offscreen.h"
-#include "state.h"
 
 namespace {
 
@@ -21,11 +20,8 @@ using testing_support::Snapshot;
 constexpr int kW = 32, kH = 24;
 const graph::Palette& kDefaults = graph::DefaultPalette();
 
-// A 16-colour offscreen mode, put among the memory driver's modes directly.
 void OpenSixteenColours() {
-  auto& modes = graph::State().memory_modes;
-  modes.push_back(graph::Mode{kW, kH, 16, false});
-  int16_t driver = MemoryDriver, mode = static_cast<int16_t>(modes.size() - 1);
+  int16_t driver = MemoryDriver, mode = MemoryMode(kW, kH, 16);
   InitGraph(driver, mode, "");
   ASSERT_EQ(GraphResult(), GrOk);
 }

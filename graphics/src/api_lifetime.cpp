@@ -1,9 +1,10 @@
-// The public API: drivers and modes, opening and closing the graphics, and
-// the result code.
+// The public API: drivers and modes, opening and closing the graphics, the
+// mode and driver queries, and the result code.
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "api.h"
@@ -169,6 +170,70 @@ int16_t GraphResult() {
   const int16_t r = State().result;
   State().result = GrOk;
   return r;
+}
+
+// Modes are numbered by their place in the driver's list, from 0; the
+// queries below read the list of the driver graphics are open with.
+
+int16_t GetGraphMode() {
+  const auto& s = State();
+  return s.open ? s.mode_number : int16_t{0};
+}
+
+int16_t GetMaxMode() {
+  const auto& s = State();
+  if (!s.open) return 0;
+  size_t count = 0;
+  if (const int16_t error = graph::Guarded(GrNoLoadMem, [&] { count = s.driver->Modes().size(); }))
+    graph::Fail(error);
+  return static_cast<int16_t>(std::max<size_t>(count, 1) - 1);
+}
+
+// Known drivers give 0 and their highest mode, with or without open graphics:
+// the desktop's modes are measured as DetectGraph measures them. A driver
+// that is unknown, or has no mode now (no display; no MemoryMode asked for
+// yet), gives -1, -1.
+void GetModeRange(int16_t driver, int16_t& lo, int16_t& hi) {
+  lo = hi = -1;
+  graph::Driver* d = graph::FindDriver(driver);
+  if (d == nullptr) return;
+  size_t count = 0;
+  if (const int16_t error = graph::Guarded(GrNoLoadMem, [&] { count = d->Modes().size(); }))
+    return graph::Fail(error);
+  if (count == 0) return;
+  lo = 0;
+  hi = static_cast<int16_t>(count - 1);
+}
+
+// "WIDTHxHEIGHT N colours" for a mode of the open driver; a mode number it
+// does not have gives "" and GrError.
+std::string GetModeName(int16_t mode) {
+  const auto& s = State();
+  if (!s.open) return {};
+  std::string name;
+  const int16_t error = graph::Guarded(GrNoLoadMem, [&] {
+    const std::vector<graph::Mode> modes = s.driver->Modes();
+    if (mode < 0 || mode >= static_cast<int>(modes.size())) return graph::Fail(GrError);
+    const graph::Mode& m = modes[static_cast<size_t>(mode)];
+    name = std::to_string(m.width) + "x" + std::to_string(m.height) + " " +
+           std::to_string(m.colours) + " colours";
+  });
+  if (error != GrOk) {
+    graph::Fail(error);
+    return {};
+  }
+  return name;
+}
+
+// The open driver's name: "Desktop" or "Memory".
+std::string GetDriverName() {
+  const auto& s = State();
+  std::string name;
+  if (s.open) {
+    if (const int16_t error = graph::Guarded(GrNoLoadMem, [&] { name = s.driver->Name(); }))
+      graph::Fail(error);
+  }
+  return name;
 }
 
 // The visual page, in the colours it is shown in.

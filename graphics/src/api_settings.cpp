@@ -44,14 +44,17 @@ void SetWriteMode(uint16_t mode) {
 }
 
 std::string GraphErrorMsg(int16_t code) {
-  return std::string(graph::ResultMessage(code));
+  std::string message;  // empty when even the message cannot be had
+  graph::Guarded(GrNoLoadMem, [&] { message = graph::ResultMessage(code); });
+  return message;
 }
 
+// Queries without graphics say zero.
 int16_t GetX() {
-  return static_cast<int16_t>(State().position.x);
+  return State().open ? static_cast<int16_t>(State().position.x) : 0;
 }
 int16_t GetY() {
-  return static_cast<int16_t>(State().position.y);
+  return State().open ? static_cast<int16_t>(State().position.y) : 0;
 }
 int16_t GetMaxX() {
   const auto& s = State();
@@ -62,7 +65,7 @@ int16_t GetMaxY() {
   return s.open ? static_cast<int16_t>(s.ActivePage().height - 1) : int16_t{0};
 }
 uint16_t GetMaxColor() {
-  return State().MaxColour();
+  return State().open ? State().MaxColour() : 0;
 }
 uint16_t GetColor() {
   return State().open ? State().colour : 0;

@@ -72,6 +72,8 @@ class Driver {
  public:
   virtual ~Driver() = default;
   virtual int16_t Id() const = 0;
+  // What GetDriverName says, e.g. "Desktop".
+  virtual const char* Name() const = 0;
   // Whether DetectGraph considers this driver.
   virtual bool Detectable() const = 0;
   // The modes this driver offers now; index = mode number. Empty when it has none.

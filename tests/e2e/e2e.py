@@ -7,6 +7,7 @@ status and its output. Waits are on conditions (the window's appearance, the
 process's end), each with a bound; nothing sleeps for a guessed time.
 
     e2e.py CASE --program TESTSHEET --png-tool TESTSHEET_PNG [--detect-only PROGRAM]
+           [--visual DEPTH]   (the visual case: the screen's depth, e.g. 8 or 24-direct)
     e2e.py CASE --program TESTSHEET.EXE --png-tool TESTSHEET_PNG --launcher LAUNCH.EXE
            --wine-prefix PREFIX [--detect-only PROGRAM.EXE]
 
@@ -18,12 +19,16 @@ that holds the font files, as the program is.
 """
 
 import argparse
+import array
 import contextlib
 import ctypes
 import ctypes.util
+import errno
 import os
 import re
+import resource
 import select
+import signal
 import subprocess
 import sys
 import tempfile
@@ -67,17 +72,20 @@ def wait_until(condition, what, bound=BOUND):
 
 class VirtualScreen:
     """An X server of its own on a free display number, with a window manager
-    when asked for one."""
+    when asked for one: by default a screen of depth 24 in true colour, or of
+    `depth` with the default visual of class `visual_class`."""
 
-    def __init__(self, window_manager=False):
+    def __init__(self, window_manager=False, depth=24, visual_class=None, size=SCREEN):
         self.window_manager = window_manager
         self.manager = None
+        self.options = ["-screen", "0", "%dx%dx%d" % (size + (depth,))]
+        if visual_class is not None:
+            self.options += ["-cc", str(visual_class)]
 
     def __enter__(self):
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
-             "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_end)] + self.options + ["-nolisten", "tcp", "-noreset"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
@@ -135,46 +143,92 @@ class VirtualScreen:
                           "--name", "^%s$" % re.escape(TITLE))
         return [int(w) for w in found.stdout.split()]
 
-    def screenshot(self, window, size=SHEET):
-        shot = self.tool("xwd", "-id", str(window), "-silent")
-        return parse_xwd(shot.stdout, size) if shot.returncode == 0 else None
+    def titled_sizes(self):
+        """The sizes of all windows with the title, in whatever property type
+        it is stored."""
+        tree = self.tool("xwininfo", "-root", "-tree").stdout.decode(errors="replace")
+        return [(int(w), int(h)) for w, h in
+                re.findall(r'"%s": \(.*?\)\s+(\d+)x(\d+)' % re.escape(TITLE), tree)]
+
+    def screenshot(self, window, area=SHEET):
+        """What the top-left `area` of the window shows: its pixels in the
+        colour map installed now."""
+        shot = self.tool("xwd", "-id", str(window), "-silent", "-icmap")
+        return parse_xwd(shot.stdout, area) if shot.returncode == 0 else None
 
 
-def parse_xwd(data, size=SHEET):
-    """The top-left `size` pixels of a window dump as RGB rows, or None."""
+# The classes of X visuals, as xwd's header numbers them.
+STATIC_GRAY, GRAY_SCALE, STATIC_COLOR, PSEUDO_COLOR, TRUE_COLOR, DIRECT_COLOR = range(6)
+
+
+class Picture:
+    """What a window shows: rows of colours, each channel one of the levels
+    the window's visual can show (levels[c] of them, 0 the darkest), as flat
+    arrays r, g, b, r, g, b, ..."""
+
+    def __init__(self, rows, levels, visual_class):
+        self.rows, self.levels, self.visual_class = rows, levels, visual_class
+
+    def shows(self, sheet):
+        return self.rows == sheet.as_levels(self.levels)
+
+
+def level(value, top, levels):
+    """A channel value in 0..top as the nearest of `levels` levels."""
+    return (value * (levels - 1) * 2 + top) // (2 * top)
+
+
+def parse_xwd(data, area=SHEET):
+    """The top-left `area` pixels of a window dump (xwd's Z format of any depth
+    and byte order, with the colour map it dumped), or None."""
     if len(data) < 100:
         return None
     field = [int.from_bytes(data[i:i + 4], "big") for i in range(0, 100, 4)]
     header_size, depth_format, width, height = field[0], field[2], field[4], field[5]
     byte_order, bits_per_pixel, bytes_per_line, visual_class = field[7], field[11], field[12], field[13]
-    masks, ncolors = field[14:17], field[19]
-    if depth_format != 2 or bits_per_pixel != 32 or width < size[0] or height < size[1]:
+    masks, bits_per_rgb, ncolors = field[14:17], field[17], field[19]
+    if depth_format != 2 or bits_per_pixel not in (8, 16, 24, 32) or width < area[0] or \
+            height < area[1]:
         return None
     colours = data[header_size:header_size + 12 * ncolors]
     pixels = data[header_size + 12 * ncolors:]
     order = "little" if byte_order == 0 else "big"
+    size = bits_per_pixel // 8
+    shifts = [(m & -m).bit_length() - 1 if m else 0 for m in masks]
+    # Each colour map entry: pixel, then red, green and blue of 16 bits. In
+    # direct colour, entry i holds what field value i of each channel shows.
+    ordered = [[int.from_bytes(colours[i + 4 + 2 * c:i + 6 + 2 * c], "big") for c in range(3)]
+               for i in range(0, len(colours), 12)]
+    entries = {int.from_bytes(colours[i:i + 4], "big"): ordered[i // 12]
+               for i in range(0, len(colours), 12)}
+    if visual_class == TRUE_COLOR:
+        levels = tuple(1 << bin(m).count("1") for m in masks)
+    elif visual_class == DIRECT_COLOR:
+        levels = tuple(min(1 << bin(m).count("1"), 1 << bits_per_rgb) for m in masks)
+    else:
+        levels = (1 << bits_per_rgb,) * 3
 
-    def channel(pixel, c):
-        value = (pixel & masks[c]) >> ((masks[c] & -masks[c]).bit_length() - 1)
-        if visual_class == 5:  # direct colour: the value indexes the colour map
-            entry = colours[12 * value:12 * value + 12]
-            return int.from_bytes(entry[4 + 2 * c:6 + 2 * c], "big") >> 8
-        return value
+    def colour(p):
+        if visual_class == TRUE_COLOR:
+            return [(p & masks[c]) >> shifts[c] for c in range(3)]
+        if visual_class == DIRECT_COLOR:  # each field indexes its channel's entries
+            wide = [ordered[(p & masks[c]) >> shifts[c]][c] for c in range(3)]
+        else:
+            wide = entries[p]
+        return [level(wide[c], 65535, levels[c]) for c in range(3)]
 
-    rows = []
-    cache = {}
-    for y in range(size[1]):
-        line = pixels[y * bytes_per_line:y * bytes_per_line + 4 * size[0]]
-        out = bytearray()
-        for x in range(0, len(line), 4):
-            raw = line[x:x + 4]
+    rows, cache = [], {}
+    for y in range(area[1]):
+        line = pixels[y * bytes_per_line:y * bytes_per_line + size * area[0]]
+        out = array.array("H")
+        for x in range(0, len(line), size):
+            raw = line[x:x + size]
             rgb = cache.get(raw)
             if rgb is None:
-                p = int.from_bytes(raw, order)
-                rgb = cache[raw] = bytes(channel(p, c) for c in range(3))
-            out += rgb
-        rows.append(bytes(out))
-    return rows
+                rgb = cache[raw] = colour(int.from_bytes(raw, order))
+            out.extend(rgb)
+        rows.append(out)
+    return Picture(rows, levels, visual_class)
 
 
 def send_close_request(env, window):
@@ -327,19 +381,35 @@ def read_png_rgb_rows(path):
     return rows
 
 
+class Sheet:
+    """The render of the sheet: RGB rows of 8-bit channels, and the same as
+    the levels a visual can show."""
+
+    def __init__(self, rows):
+        self.rows = rows
+        self.shown = {}
+
+    def as_levels(self, levels):
+        if levels not in self.shown:
+            tables = [[level(v, 255, n) for v in range(256)] for n in levels]
+            self.shown[levels] = [array.array("H", (tables[i % 3][v] for i, v in enumerate(row)))
+                                  for row in self.rows]
+        return self.shown[levels]
+
+
 def expected_sheet(png_tool):
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "sheet.png")
         subprocess.run([png_tool, "--size", "%dx%d" % SHEET, "-o", out], check=True)
-        return read_png_rgb_rows(out)
+        return Sheet(read_png_rgb_rows(out))
 
 
-def first_difference(rows, expected):
-    for y, (got, want) in enumerate(zip(rows, expected)):
+def first_difference(picture, sheet):
+    for y, (got, want) in enumerate(zip(picture.rows, sheet.as_levels(picture.levels))):
         if got != want:
             x = next(i for i in range(0, len(want), 3) if got[i:i + 3] != want[i:i + 3]) // 3
-            return "first differing pixel at (%d, %d): %s, expected %s" % (
-                x, y, got[3 * x:3 * x + 3].hex(), want[3 * x:3 * x + 3].hex())
+            return "first differing pixel at (%d, %d): %s, expected %s (levels %r)" % (
+                x, y, list(got[3 * x:3 * x + 3]), list(want[3 * x:3 * x + 3]), picture.levels)
     return None
 
 
@@ -348,10 +418,12 @@ def first_difference(rows, expected):
 
 class Program:
     def __init__(self, command, env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                 close_stdin=False):
+                 close_stdin=False, preexec_fn=None):
+        if close_stdin:
+            preexec_fn = lambda: os.close(0)
         self.process = subprocess.Popen(
             command, env=env, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
-            preexec_fn=(lambda: os.close(0)) if close_stdin else None)
+            preexec_fn=preexec_fn)
 
     def running(self):
         return self.process.poll() is None
@@ -364,15 +436,17 @@ class Program:
         try:
             out, err = self.process.communicate(timeout=bound)
         except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.communicate()
+            self.kill()
             raise Failure("the program did not end within %.0f s" % bound)
         return self.process.returncode, out, err
 
     def kill(self):
         if self.running():
             self.process.kill()
-            self.process.communicate()
+        try:
+            self.process.communicate(timeout=BOUND)
+        except subprocess.TimeoutExpired:  # a process it left behind holds its output
+            self.process.wait()
 
 
 def expect(condition, message):
@@ -401,7 +475,7 @@ def wait_for_sheet(screen, program, expected):
         expect(program.running(), "the program ended before its window showed the sheet")
         last[1] = screen.windows()
         last[0] = screen.screenshot(last[1][0]) if len(last[1]) == 1 else None
-        return last[0] == expected
+        return last[0] is not None and last[0].shows(expected)
 
     try:
         wait_until(shows_sheet, "the window to show the sheet")
@@ -447,7 +521,11 @@ def uncover(screen, window, platform, expected):
     cover = subprocess.Popen(["xlogo", "-geometry", "%dx%d+0+0" % SCREEN], env=screen.env,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        wait_until(lambda: screen.screenshot(window) != expected, "the cover to hide the sheet")
+        def hidden():
+            shot = screen.screenshot(window)
+            return shot is None or not shot.shows(expected)
+
+        wait_until(hidden, "the cover to hide the sheet")
     finally:
         cover.kill()
         cover.wait()
@@ -479,6 +557,164 @@ def case_window(args, platform):
             wait_until(lambda: screen.windows() == [], "the window to go after the program ended")
         finally:
             program.kill()
+
+
+# The screens the visual case runs on: Xvfb's depth, the class of its default
+# visual where that is not Xvfb's own choice, and the class the window must
+# then be shown in (the desktop's default visual).
+VISUALS = {
+    "8": (8, None, PSEUDO_COLOR),
+    "15": (15, None, TRUE_COLOR),
+    "16": (16, None, TRUE_COLOR),
+    "24": (24, None, TRUE_COLOR),
+    "24-direct": (24, DIRECT_COLOR, DIRECT_COLOR),
+    "30": (30, None, TRUE_COLOR),
+}
+
+
+def case_visual(args, platform):
+    """On a screen of another depth or visual: the window, in the screen's own
+    visual, shows the sheet colour for colour as far as that visual can (each
+    channel at its nearest level), in the colours the screen shows now (a
+    colour map of the window's own is installed); Enter ends the run with 0."""
+    expect(args.visual in VISUALS, "no such visual: %r" % args.visual)
+    depth, default_class, window_class = VISUALS[args.visual]
+    expected = expected_sheet(args.png_tool)
+    with VirtualScreen(depth=depth, visual_class=default_class) as screen:
+        with platform.session(screen) as env:
+            program = Program(platform.command(args.program), env)
+            try:
+                window = wait_for_sheet(screen, program, expected)
+                shown = screen.screenshot(window)
+                expect(shown.visual_class == window_class,
+                       "the window's visual is of class %d, expected %d"
+                       % (shown.visual_class, window_class))
+                program.type_line(b"\n")
+                expect_ended(program, 0)
+            finally:
+                program.kill()
+
+
+# The no-window cases: a screen large enough that the window's copy of the
+# surface is a big allocation, which an address-space limit then denies.
+LARGE_SCREEN = (8192, 8192)
+NO_WINDOW = b"The drawing window could not be created: "
+
+
+def address_space(pid):
+    """The process's virtual memory size in bytes."""
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmSize:"):
+                return int(line.split()[1]) * 1024
+    raise Failure("no VmSize for process %d" % pid)
+
+
+def reads_standard_input(pid):
+    """Whether the process's main thread waits in a read of standard input."""
+    try:
+        with open("/proc/%d/syscall" % pid) as syscall:
+            fields = syscall.read().split()
+    except OSError:
+        return False
+    return fields[:2] == ["0", "0x0"]  # read(0, ...) on x86-64
+
+
+def window_denied_limit(args, platform, env):
+    """An address-space limit under which the program gets its surface but not
+    the window's copy of it: what a whole run takes once the sheet is drawn,
+    less half the copy."""
+    program = Program(platform.command(args.program), env)
+    try:
+        wait_until(lambda: expect(program.running(), "the program ended early") or
+                   reads_standard_input(program.process.pid), "the program to wait for Enter")
+        taken = address_space(program.process.pid)
+        program.type_line(b"\n")
+        expect_ended(program, 0)
+    finally:
+        program.kill()
+    return taken - LARGE_SCREEN[0] * LARGE_SCREEN[1] // 2
+
+
+def start_without_window_memory(args, platform, env, limit):
+    """The program under the address-space limit, in a session of its own."""
+    def limited():
+        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+        os.setsid()
+    return Program(platform.command(args.program), env, preexec_fn=limited)
+
+
+def message_box(screen, program):
+    """The library's message box: its window and its text."""
+    def found():
+        expect(program.running(), "the program ended without a message box")
+        for window in screen.windows():
+            got = screen.tool("xprop", "-id", str(window), "-notype", "_GRAPH_MESSAGE").stdout
+            text = re.match(rb'_GRAPH_MESSAGE = "(.*)"\n$', got, re.S)
+            if text:
+                return window, text.group(1)
+        return None
+    window, text = wait_until(found, "the message box")
+    reason = text[len(NO_WINDOW):] if text.startswith(NO_WINDOW) else b""
+    expect(os.strerror(errno.ENOMEM).encode() in reason,
+           "the box does not give the reason (out of memory): %r" % text)
+    return window
+
+
+def processes_in_session(session):
+    found = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open("/proc/%s/stat" % entry) as stat:
+                fields = stat.read().rpartition(")")[2].split()
+        except (OSError, ValueError):
+            continue
+        if entry.isdigit() and int(fields[3]) == session:  # state ppid pgrp session
+            found.append(int(entry))
+    return found
+
+
+def case_no_window(args, platform):
+    """The window cannot be created (no memory for its copy of the surface):
+    the library's box says why; once it is dismissed, InitGraph has left -11
+    and the run ends as graphics that cannot start do: the one line on
+    standard error, status 1."""
+    with VirtualScreen(size=LARGE_SCREEN) as screen:
+        with platform.session(screen) as env:
+            limit = window_denied_limit(args, platform, env)
+            program = start_without_window_memory(args, platform, env, limit)
+            try:
+                send_close_request(screen.env, message_box(screen, program))
+                expect_ended(program, 1, stderr=NO_GRAPHICS + platform.newline)
+                wait_until(lambda: screen.windows() == [], "the box to go")
+            finally:
+                program.kill()
+
+
+def case_no_window_killed(args, platform):
+    """The window cannot be created and the box is up: killing the program
+    leaves no process of its own and no box on the screen."""
+    with VirtualScreen(size=LARGE_SCREEN) as screen:
+        with platform.session(screen) as env:
+            limit = window_denied_limit(args, platform, env)
+            program = start_without_window_memory(args, platform, env, limit)
+            session = program.process.pid
+            try:
+                # Any box, whatever it says and however it names itself: a
+                # window with the title, smaller than the screen.
+                def box():
+                    expect(program.running(), "the program ended without a message box")
+                    return any(w < LARGE_SCREEN[0] for w, h in screen.titled_sizes())
+                wait_until(box, "the message box")
+                program.process.kill()
+                program.process.wait()
+                wait_until(lambda: processes_in_session(session) == [],
+                           "the program's processes to go", bound=5)
+                wait_until(lambda: screen.titled_sizes() == [], "the box to go", bound=5)
+            finally:
+                for pid in processes_in_session(session):  # what the program left behind
+                    os.kill(pid, signal.SIGKILL)
+                program.kill()
 
 
 def case_user_close(args, platform):
@@ -606,6 +842,9 @@ CASES = {
     "detect-only": case_detect_only,
     "no-display": case_no_display,
     "process-state": case_process_state,
+    "no-window": case_no_window,
+    "no-window-killed": case_no_window_killed,
+    "visual": case_visual,
 }
 
 
@@ -616,6 +855,7 @@ def main():
     parser.add_argument("--png-tool", required=True)
     parser.add_argument("--detect-only")
     parser.add_argument("--process-state")
+    parser.add_argument("--visual", help="the screen of the visual case: %s" % ", ".join(VISUALS))
     parser.add_argument("--launcher", help="the Windows-side launcher (with --wine-prefix)")
     parser.add_argument("--wine-prefix", help="run the Windows program under Wine, here")
     args = parser.parse_args()

@@ -27,10 +27,10 @@ def main():
         with tempfile.TemporaryDirectory() as tmp:
             out = os.path.join(tmp, "gallery.png")
             subprocess.run([args.gallery, "-o", out], check=True)
-            black = e2e.read_png_rgb_rows(out)
+            black = e2e.Sheet(e2e.read_png_rgb_rows(out))
             subprocess.run([args.gallery, "--background", "1", "-o", out], check=True)
-            blue = e2e.read_png_rgb_rows(out)
-        e2e.expect(blue[0][:3] == BLUE, "the PNG's background is not blue")
+            blue = e2e.Sheet(e2e.read_png_rgb_rows(out))
+        e2e.expect(blue.rows[0][:3] == BLUE, "the PNG's background is not blue")
         with e2e.VirtualScreen() as screen:
             program = subprocess.Popen([args.gallery, "--window", "--background", "1"],
                                        env=screen.env, stdin=subprocess.PIPE,
@@ -47,7 +47,7 @@ def main():
                         windows = screen.windows(visible_only=True)
                         window[0] = windows[0] if len(windows) == 1 else None
                         last[0] = window[0] and screen.screenshot(window[0], GALLERY)
-                        return last[0] == expected
+                        return last[0] is not None and last[0].shows(expected)
                     try:
                         e2e.wait_until(shows, "the window to show the gallery " + what)
                     except e2e.Failure:
@@ -62,7 +62,8 @@ def main():
                 wait_for(blue, "on blue")
                 # Beyond the gallery the window is background too: blue.
                 whole = screen.screenshot(window[0], (GALLERY[0] + 20, GALLERY[1]))
-                e2e.expect(whole[0][-3:] == BLUE, "the background beyond the gallery is not blue")
+                e2e.expect(whole is not None and list(whole.rows[0][-3:]) == list(BLUE),
+                           "the background beyond the gallery is not blue")
                 out, err = program.communicate(b"\n", timeout=e2e.BOUND)
                 e2e.expect(program.returncode == 0 and not out and not err,
                            "exit %d, output %r %r" % (program.returncode, out, err))

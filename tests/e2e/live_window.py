@@ -30,9 +30,10 @@ GREEN = bytes.fromhex("00aa00")
 MODE = 5  # among the desktop's modes on this screen: 640x480, 256 colours
 
 
-def pixel(rows, at):
+def pixel(shot, at):
+    """The colour a screenshot shows at `at`, in 8 bits a channel."""
     x, y = at
-    return rows[y][3 * x:3 * x + 3]
+    return bytes(shot.rows[y][3 * x + c] * 255 // (shot.levels[c] - 1) for c in range(3))
 
 
 class Scenario:
@@ -84,8 +85,8 @@ def run(args, platform):
             # The mark is drawn on the visual page after the hidden square: once
             # it shows, so would the square if drawing on the hidden page did.
             e2e.expect(s.step("hidden") == "done", "hidden")
-            rows = s.wait_for("the mark", {MARK: YELLOW, SQUARE: OWN})
-            e2e.expect(pixel(rows, HIDDEN) == BLACK, "the hidden page's square shows before "
+            shot = s.wait_for("the mark", {MARK: YELLOW, SQUARE: OWN})
+            e2e.expect(pixel(shot, HIDDEN) == BLACK, "the hidden page's square shows before "
                        "SetVisualPage")
 
             e2e.expect(s.step("show") == "done", "show")

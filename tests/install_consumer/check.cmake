@@ -1,6 +1,13 @@
-# Installs the build into a scratch prefix, then configures, builds and runs
-# the consumer project against it.
-#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DCXX_FLAGS=... -DLINK_FLAGS=... -P check.cmake
+# Installs the build into a scratch prefix, then builds the consumer against
+# it both ways a user would: as a CMake project that finds the package, and
+# with the compiler alone and pkg-config's flags. Runs both programs.
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DCXX=... -DPKG_CONFIG=...
+#         -DCXX_FLAGS=... -DLINK_FLAGS=... -DINSTALLED="file|file..." [-DTOOLCHAIN=file]
+#         [-DEMULATOR="command|argument..."] -P check.cmake
+# TOOLCHAIN and EMULATOR are a cross build's: the consumer is configured with
+# that toolchain file and its programs run through the emulator (Wine).
+string(REPLACE "|" ";" INSTALLED "${INSTALLED}")
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 file(REMOVE_RECURSE ${WORK_DIR})
 function(run)
   execute_process(COMMAND ${ARGV} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -8,13 +15,44 @@ function(run)
     message(FATAL_ERROR "failed (${rc}): ${ARGV}\n${out}")
   endif()
 endfunction()
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix)
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix
-    "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}")
-run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-run(${WORK_DIR}/build/consumer)
-foreach(installed bin/testsheet bin/testsheet-png include/graph/graph.h)
-  if(NOT EXISTS ${WORK_DIR}/prefix/${installed})
+set(prefix ${WORK_DIR}/prefix)
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+foreach(installed IN LISTS INSTALLED)
+  if(NOT EXISTS ${prefix}/${installed})
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
 endforeach()
+file(GLOB_RECURSE config ${prefix}/GraphConfig.cmake)
+file(GLOB_RECURSE pc ${prefix}/graph.pc)
+if(NOT config OR NOT pc)
+  message(FATAL_ERROR "not installed: GraphConfig.cmake or graph.pc")
+endif()
+
+# find_package(Graph): through CMAKE_PREFIX_PATH natively; a cross build's
+# toolchain looks for packages only under its own root, so it is pointed at
+# the package's folder instead.
+set(configure -DCMAKE_PREFIX_PATH=${prefix})
+if(TOOLCHAIN)
+  get_filename_component(graph_dir ${config} DIRECTORY)
+  set(configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DGraph_DIR=${graph_dir})
+endif()
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build ${configure}
+    "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}")
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
+file(GLOB consumer ${WORK_DIR}/build/consumer ${WORK_DIR}/build/consumer.exe)
+run(${EMULATOR} ${consumer})
+
+# pkg-config, as the README shows it: the compiler, the program and the flags.
+get_filename_component(pc_dir ${pc} DIRECTORY)
+if(TOOLCHAIN)
+  set(ENV{PKG_CONFIG_LIBDIR} ${pc_dir})  # the build machine's packages are not the target's
+else()
+  set(ENV{PKG_CONFIG_PATH} ${pc_dir})
+endif()
+set(program ${WORK_DIR}/consumer-pc)
+if(TOOLCHAIN)
+  string(APPEND program .exe)
+endif()
+run(sh -c "\"${CXX}\" ${CXX_FLAGS} \"${SOURCE_DIR}/main.cpp\" -o \"${program}\" ${LINK_FLAGS} \
+$(\"${PKG_CONFIG}\" --cflags --libs graph)")
+run(${EMULATOR} ${program})

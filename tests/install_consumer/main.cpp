@@ -1,11 +1,14 @@
 // Draws offscreen through the installed library with every operation of its
-// drawing API (pixels, lines, shapes, fills, viewports, the screen, the
-// settings and their queries) and checks a pixel or a value of each.
+// API and checks a pixel or a value of each. One section per part of the API,
+// run in turn on one surface; a new part is a function and a line in
+// kSections. Plain C++17, so that it builds with any compiler's default.
 #include <graph/graph.h>
 #include <graph/offscreen.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,13 +21,8 @@ void Check(bool ok, const char* what) {
   }
 }
 
-}  // namespace
-
-int main() {
-  int16_t driver = MemoryDriver, mode = MemoryMode(200, 120);
-  InitGraph(driver, mode, "");
-  if (GraphResult() != GrOk) return 1;
-
+// Pixels, lines, shapes, fills, viewports, the screen, the settings and their queries.
+void Drawing() {
   // Bars, pixels and lines.
   SetFillStyle(HatchFill, 14);
   Bar(0, 0, 31, 15);
@@ -111,6 +109,102 @@ int main() {
 
   ClearDevice();
   Check(GetPixel(0, 0) == 0 && GetX() == 0, "ClearDevice");
+}
+
+void Images() {
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), ClipOn);
+  SetFillStyle(SolidFill, Red);
+  Bar(10, 10, 19, 14);
+  PutPixel(10, 10, Yellow);
+  const uint32_t size = ImageSize(19, 14, 10, 10);
+  Check(size == 4 + 10 * 5, "ImageSize");
+  std::vector<uint8_t> image(size);
+  GetImage(10, 10, 19, 14, image.data());
+  Check(image[0] == 9 && image[2] == 4 && image[4] == Yellow && image[5] == Red, "GetImage");
+  PutImage(100, 50, image.data(), CopyPut);
+  Check(GetPixel(100, 50) == Yellow && GetPixel(109, 54) == Red && GetPixel(110, 54) == 0,
+        "PutImage");
+  PutImage(100, 50, image.data(), XORPut);
+  Check(GetPixel(100, 50) == 0 && GetPixel(109, 54) == 0, "PutImage with XORPut");
+  PutImage(100, 50, image.data(), OrPut);
+  PutImage(100, 50, image.data(), AndPut);
+  Check(GetPixel(100, 50) == Yellow && GetPixel(105, 52) == Red, "PutImage with OrPut, AndPut");
+  PutImage(100, 50, image.data(), NotPut);
+  Check(GetPixel(100, 50) == (255 ^ Yellow) && GetPixel(105, 52) == (255 ^ Red),
+        "PutImage with NotPut");
+}
+
+void Modes() {
+  int16_t lo = -1, hi = -1;
+  GetModeRange(MemoryDriver, lo, hi);
+  Check(lo == 0 && GetGraphMode() <= hi && GetMaxMode() == hi,
+        "GetModeRange, GetGraphMode or GetMaxMode");
+  Check(GetModeName(GetGraphMode()) == "200x120 256 colours", "GetModeName");
+  Check(GetModeName(MemoryMode(8, 8, 16)) == "8x8 16 colours", "a 16-colour MemoryMode");
+  Check(GetDriverName() == "Memory", "GetDriverName");
+}
+
+void Palette() {
+  Check(GetPaletteSize() == 256, "GetPaletteSize");
+  PaletteType defaults{}, palette{};
+  GetDefaultPalette(defaults);
+  Check(defaults.size == 256 && defaults.colors[200] == 200, "GetDefaultPalette");
+  SetPalette(Red, Yellow);
+  SetRGBPalette(Green, 1, 2, 3);
+  GetPalette(palette);
+  Check(palette.colors[Red] == Yellow && palette.colors[Green] == -1,
+        "SetPalette, SetRGBPalette or GetPalette");
+  const Rgb* shown = GetSurfaceView().palette;
+  Check(shown[Red] == shown[Yellow] && shown[Green] == (Rgb{1, 2, 3}), "the colours shown");
+  SetAllPalette(defaults);
+  Check(shown[Red] != shown[Yellow], "SetAllPalette");
+}
+
+void Pages() {
+  SetActivePage(1);
+  ClearDevice();
+  PutPixel(3, 3, Red);
+  const SurfaceView page0 = GetSurfaceView();
+  Check(GetPixel(3, 3) == Red && page0.pixels[3 * page0.width + 3] != Red, "SetActivePage");
+  SetVisualPage(1);
+  const SurfaceView page1 = GetSurfaceView();
+  Check(page1.pixels[3 * page1.width + 3] == Red, "SetVisualPage");
+  SetVisualPage(0);
+  SetActivePage(0);
+}
+
+void LiveModes() {
+  SetColor(Red);
+  GraphDefaults();
+  Check(GetColor() == White, "GraphDefaults");
+  RestoreCrtMode();
+  const int16_t small = MemoryMode(64, 48);
+  SetGraphMode(small);
+  Check(GetMaxX() == 63 && GetMaxY() == 47 && GetGraphMode() == small, "SetGraphMode");
+}
+
+struct Section {
+  const char* name;
+  void (*run)();
+};
+
+const Section kSections[] = {
+    {"drawing", Drawing}, {"images", Images},        {"modes", Modes}, {"palette", Palette},
+    {"pages", Pages},     {"live modes", LiveModes},  // last: a new mode, a new size
+};
+
+}  // namespace
+
+int main() {
+  int16_t driver = MemoryDriver, mode = MemoryMode(200, 120);
+  InitGraph(driver, mode, "");
+  if (GraphResult() != GrOk) return 1;
+  for (const Section& section : kSections) {
+    const int before = failures;
+    section.run();
+    if (GraphResult() != GrOk) Check(false, "GraphResult");
+    if (failures != before) std::printf("consumer: in section %s\n", section.name);
+  }
   CloseGraph();
   std::puts(failures == 0 ? "consumer: drawn" : "consumer: wrong pixels");
   return failures == 0 ? 0 : 1;

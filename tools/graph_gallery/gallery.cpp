@@ -6,6 +6,7 @@
 #include <graph/graph.h>
 
 #include <iterator>
+#include <string>
 
 namespace gallery {
 
@@ -207,13 +208,50 @@ void Clipping() {
   PieSlice(80, 130, 20, 160, 40);
 }
 
+void UserSizedFont() {
+  // One stroked font scaled by SetUserCharSize: evenly, wide and low, narrow and tall.
+  struct {
+    uint16_t multx, divx, multy, divy;
+    int16_t x, y;
+    uint16_t colour;
+    const char* text;
+  } const kSizes[] = {{1, 2, 1, 2, 8, 4, LightGray, "Abc 1/2"},
+                      {1, 1, 1, 1, 8, 24, White, "Abc 1/1"},
+                      {2, 1, 1, 2, 8, 72, LightCyan, "Wide"},
+                      {1, 2, 2, 1, 175, 4, Yellow, "Up"},
+                      {3, 2, 3, 2, 8, 104, LightGreen, "Abc"}};
+  SetTextStyle(TriplexFont, HorizDir, UserCharSize);
+  for (const auto& k : kSizes) {
+    SetUserCharSize(k.multx, k.divx, k.multy, k.divy);
+    SetColor(k.colour);
+    OutTextXY(k.x, k.y, k.text);
+  }
+}
+
+void UserInstalledFont() {
+  // A font file of the program's own, registered under the next free number.
+  const int16_t font = InstallUserFont("FRAK.CHR");
+  const auto number = static_cast<uint16_t>(font);
+  SetColor(LightMagenta);
+  SetTextStyle(number, HorizDir, 4);
+  OutTextXY(8, 10, "Fraktur");
+  SetColor(White);
+  SetTextStyle(number, HorizDir, 2);
+  OutTextXY(8, 70, "InstallUserFont");
+  SetColor(Yellow);
+  SetTextStyle(number, VertDir, 2);
+  OutTextXY(228, 60, "upward");
+  SetColor(DarkGray);
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  OutTextXY(8, 165, ("font " + std::to_string(font) + ": FRAK.CHR").c_str());
+}
+
 struct Cell {
   const char* label;
-  void (*draw)();  // null: the cell is kept for later
+  void (*draw)();
 };
 
-// The cells, left to right, top to bottom. The last two are kept for the
-// text operations: a user-sized font, a user-installed font.
+// The cells, left to right, top to bottom.
 constexpr Cell kCells[] = {
     {"Circle", Circles},
     {"Arc, GetArcCoords", Arcs},
@@ -225,8 +263,8 @@ constexpr Cell kCells[] = {
     {"FloodFill", FloodFills},
     {"XOR rubber band", RubberBand},
     {"SetViewPort, clipping", Clipping},
-    {nullptr, nullptr},
-    {nullptr, nullptr},
+    {"SetUserCharSize", UserSizedFont},
+    {"InstallUserFont", UserInstalledFont},
 };
 
 // The settings every cell starts from.
@@ -249,7 +287,6 @@ void DrawGallery() {
     Defaults();
     SetColor(DarkGray);
     Rectangle(x, y, static_cast<int16_t>(x + kCellW - 1), static_cast<int16_t>(y + kCellH - 1));
-    if (kCells[i].draw == nullptr) continue;
     SetColor(White);
     MoveTo(static_cast<int16_t>(x + 6), static_cast<int16_t>(y + 6));
     OutText(kCells[i].label);

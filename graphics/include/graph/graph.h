@@ -159,10 +159,24 @@ constexpr bool ClipOn = true, ClipOff = false;
 
 // Modes and lifetime. When DetectGraph finds no mode it sets `driver` to the
 // result code (GrNotDetected, or GrError when the window's thread cannot start).
+// InitGraph in a desktop mode returns once its window shows; a window that
+// cannot be created is GrError, after a message box of the library's own has
+// said why and the user has dismissed it (standard error holds the reason
+// where no box can be shown).
 void DetectGraph(int16_t& driver, int16_t& mode);
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path);
 void CloseGraph();
 int16_t GraphResult();  // the last result code; reading it resets it to GrOk
+// A driver's modes are numbered from 0. The open ones (0 without graphics):
+int16_t GetGraphMode();  // the mode graphics are open in
+int16_t GetMaxMode();    // the open driver's highest mode number
+// 0 and the highest mode number of `driver`, open or not; -1, -1 for a
+// driver that is unknown or has no mode now.
+void GetModeRange(int16_t driver, int16_t& lo, int16_t& hi);
+// A mode of the open driver as "WIDTHxHEIGHT N colours", e.g. "640x480 16
+// colours"; "" and GrError for a mode it does not have, "" without graphics.
+std::string GetModeName(int16_t mode);
+std::string GetDriverName();  // "Desktop" or "Memory"; "" without graphics
 // Switches the open driver to its mode `mode`: new pages, cleared, and every
 // setting, the palette and the pages at their defaults (as InitGraph leaves
 // them); a window takes the new mode's size and shows again after
@@ -238,6 +252,22 @@ void OutText(std::string_view text);
 void OutTextXY(int16_t x, int16_t y,
                std::string_view text);  // OutText at (x, y); the position stays
 
+// Images. GetImage stores the rectangle between two corners (in either order)
+// as a 4-byte header, the width - 1 and then the height - 1 as 16-bit
+// little-endian numbers, and one byte, the colour index, per pixel, row by
+// row; ImageSize gives the bytes that takes. The viewport does not limit what
+// GetImage reads, and pixels outside the page are stored as 0. A rectangle as
+// large as the coordinates allow (65536 x 65536) does not fit: ImageSize
+// gives 0 and both leave GrError. Without graphics ImageSize gives 0 and
+// GetImage writes nothing.
+uint32_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer);
+// Draws an image that GetImage stored with its top-left corner at (x, y),
+// clipped like all drawing, combined with the page by `op` (PutOperations:
+// NotPut draws the complement of each index within the mode's colours). Of
+// `buffer` it reads the header and at most the pixels that it counts. Another
+// `op` is GrError.
+void PutImage(int16_t x, int16_t y, const void* buffer, uint16_t op);
 // The palette: how each index is shown. A change shows at once on every pixel
 // of that index, in the window too, with no pixel redrawn. Indices and
 // colours run from 0 to GetMaxColor(); anything else is GrError.

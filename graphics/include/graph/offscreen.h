@@ -8,13 +8,18 @@
 
 #include <cstdint>
 
-// Returns the MemoryDriver mode number for a 256-colour surface of this size,
-// or GrInvalidMode when the size is not between 1x1 and 32767x32767.
-int16_t MemoryMode(int16_t width, int16_t height);
+// Returns the MemoryDriver mode number for a surface of this size with 16 or
+// 256 colours, or GrInvalidMode when the size is not between 1x1 and
+// 32767x32767 or the colours are neither. In a 16-colour mode colour values
+// are reduced to 0-15 (GetMaxColor), as the desktop's 16-colour modes do.
+int16_t MemoryMode(int16_t width, int16_t height, int16_t colours = 256);
 
 struct Rgb {
   uint8_t r, g, b;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
+  friend bool operator==(const Rgb& a, const Rgb& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+  }
+  friend bool operator!=(const Rgb& a, const Rgb& b) { return !(a == b); }
 };
 
 // The visual page as palette indices, row by row, and the colours they are

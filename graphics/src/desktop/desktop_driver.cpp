@@ -37,6 +37,7 @@ class DesktopDriverImpl final : public Driver {
   }
 
   int16_t Id() const override { return DesktopDriver; }
+  const char* Name() const override { return "Desktop"; }
   bool Detectable() const override { return true; }
 
   // The modes are measured once per window thread: while it runs (detected,

@@ -1,15 +1,12 @@
 #include "desktop/sdl_painter.h"
 
-#include <algorithm>
-#include <atomic>
-#include <bit>
-#include <cstdint>
-#include <vector>
+#include <cstdio>
+#include <string>
 
 #ifdef GRAPH_HAVE_X11
 #include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+
+#include "desktop/x11_painter.h"
 #endif
 
 namespace graph::desktop {
@@ -27,11 +24,11 @@ class SurfacePainter final : public Painter {
 
   void Paint(const SurfaceCopy& copy, const Rect& area) override {
     SDL_Surface* target = SDL_GetWindowSurface(window_);  // a new one after a resize
-    if (target == nullptr || !Wrap(copy)) return;
+    if (target == nullptr || !Wrap(copy)) return Unpaintable();
     const bool whole = area.w == copy.Width() && area.h == copy.Height();
     if (whole && (target->w > copy.Width() || target->h > copy.Height())) Black(target);
     SDL_Rect from{area.x, area.y, area.w, area.h}, to = from;
-    SDL_BlitSurface(source_, &from, target, &to);
+    if (SDL_BlitSurface(source_, &from, target, &to) != 0) return Unpaintable();
     if (whole)
       SDL_UpdateWindowSurface(window_);
     else
@@ -66,161 +63,68 @@ class SurfacePainter final : public Painter {
       const Rgb& c = copy.Colours()[i];
       colours[i] = SDL_Color{c.r, c.g, c.b, 255};
     }
-    SDL_SetPaletteColors(source_->format->palette, colours, 0, 256);
-    return true;
+    return SDL_SetPaletteColors(source_->format->palette, colours, 0, 256) == 0;
+  }
+
+  // Painting stopped: said once, on standard error, with SDL's reason.
+  void Unpaintable() {
+    if (said_unpaintable_) return;
+    said_unpaintable_ = true;
+    std::fprintf(stderr, "The drawing window cannot be painted: %s\n", SDL_GetError());
+    std::fflush(stderr);
   }
 
   SDL_Window* window_;
   const SurfaceCopy* wrapped_ = nullptr;
   SDL_Surface* source_ = nullptr;
   uint32_t version_ = 0;  // of the colours source_ has
+  bool said_unpaintable_ = false;
 };
 
 #ifdef GRAPH_HAVE_X11
-
-// Display errors: Xlib's error handler is one for the whole process and gets
-// no context, and SDL talks to the server over more than one connection of
-// its own, so while the window system runs every report is dropped. The
-// handler found before is kept here and put back when it stops.
-std::atomic<XErrorHandler> handler_before{nullptr};
-
-int DropDisplayErrors(Display*, XErrorEvent*) {
-  return 0;
+// The window's X11 display and id, where SDL shows it through X11.
+bool X11Window(SDL_Window* window, Display*& display, Window& id) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  display = info.info.x11.display;
+  id = info.info.x11.window;
+  return true;
 }
-
-// Straight to the X server, a band of rows at a time, on SDL's own display
-// connection (this thread is the only one that uses it). The window's
-// background is black, so the server itself blacks out what lies beyond the
-// surface and what it uncovers before the repaint arrives.
-class X11Painter final : public Painter {
- public:
-  static constexpr int kBandRows = 8;
-
-  static std::unique_ptr<Painter> Create(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-    Display* display = info.info.x11.display;
-    const Window id = info.info.x11.window;
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, id, &attributes)) return nullptr;
-    const Visual* visual = attributes.visual;
-    // A direct-colour window gets a linear colour map from SDL, which makes
-    // its pixel values those of true colour.
-    if (visual->c_class != TrueColor && visual->c_class != DirectColor) return nullptr;
-    for (unsigned long mask : {visual->red_mask, visual->green_mask, visual->blue_mask})
-      if (std::popcount(mask) > 8 || std::popcount(mask) == 0) return nullptr;
-
-    std::unique_ptr<X11Painter> p(new X11Painter(display, id, attributes.visual, attributes.depth));
-    // A trial band: this server must take 32-bit pixels for this visual.
-    if (!p->MakeBand(1)) return nullptr;
-    p->gc_ = XCreateGC(display, id, 0, nullptr);
-    p->masks_[0] = visual->red_mask;
-    p->masks_[1] = visual->green_mask;
-    p->masks_[2] = visual->blue_mask;
-    XSetWindowBackground(display, id, p->Pixel(0, 0, 0));
-    return p;
-  }
-
-  ~X11Painter() override {
-    FreeBand();
-    if (gc_ != nullptr) XFreeGC(display_, gc_);
-  }
-
-  void Paint(const SurfaceCopy& copy, const Rect& area) override {
-    if ((band_ == nullptr || band_->width != copy.Width()) && !MakeBand(copy.Width())) return;
-    if (palette_ != &copy.Colours() || palette_version_ != copy.ColoursVersion()) MapPalette(copy);
-    for (int top = area.y; top < area.y + area.h; top += kBandRows) {
-      const int rows = std::min(kBandRows, area.y + area.h - top);
-      for (int y = 0; y < rows; ++y) {
-        const uint8_t* from = copy.Row(top + y) + area.x;
-        uint32_t* to = band_rows_.data() + static_cast<size_t>(y) * (band_->bytes_per_line / 4);
-        for (int x = 0; x < area.w; ++x) to[x] = pixels_[from[x]];
-      }
-      XPutImage(display_, window_, gc_, band_, 0, 0, area.x, top, area.w, rows);
-    }
-    XFlush(display_);
-  }
-
-  // The server paints the background as it maps the window.
-  void Clear() override {}
-
- private:
-  X11Painter(Display* display, Window window, Visual* visual, int depth)
-      : display_(display), window_(window), visual_(visual), depth_(depth) {}
-
-  // The band that rows go through: kBandRows rows of `width` pixels.
-  bool MakeBand(int width) {
-    FreeBand();
-    band_ = XCreateImage(display_, visual_, depth_, ZPixmap, 0, nullptr, width, kBandRows, 32, 0);
-    if (band_ != nullptr && band_->bits_per_pixel != 32) FreeBand();
-    if (band_ == nullptr) return false;
-    band_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-    band_rows_.assign(static_cast<size_t>(band_->bytes_per_line / 4) * kBandRows, 0);
-    band_->data = reinterpret_cast<char*>(band_rows_.data());
-    return true;
-  }
-
-  void FreeBand() {
-    if (band_ == nullptr) return;
-    band_->data = nullptr;  // the rows belong to band_rows_
-    XDestroyImage(band_);
-    band_ = nullptr;
-  }
-
-  // The pixel value of an 8-bit-per-channel colour in this visual.
-  uint32_t Pixel(uint8_t r, uint8_t g, uint8_t b) const {
-    uint32_t pixel = 0;
-    const uint8_t channel[3] = {r, g, b};
-    for (int i = 0; i < 3; ++i) {
-      const int bits = std::popcount(masks_[i]);
-      pixel |= static_cast<uint32_t>(channel[i] >> (8 - bits)) << std::countr_zero(masks_[i]);
-    }
-    return pixel;
-  }
-
-  void MapPalette(const SurfaceCopy& copy) {
-    const Palette& palette = copy.Colours();
-    palette_ = &palette;
-    palette_version_ = copy.ColoursVersion();
-    for (size_t i = 0; i < palette.size(); ++i)
-      pixels_[i] = Pixel(palette[i].r, palette[i].g, palette[i].b);
-  }
-
-  Display* display_;
-  Window window_;
-  Visual* visual_;
-  int depth_;
-  GC gc_ = nullptr;
-  XImage* band_ = nullptr;
-  std::vector<uint32_t> band_rows_;
-  unsigned long masks_[3] = {};
-  const Palette* palette_ = nullptr;
-  uint32_t palette_version_ = 0;
-  uint32_t pixels_[256] = {};
-};
-
 #endif
 
 }  // namespace
 
-DisplayErrorsIgnored::DisplayErrorsIgnored() {
+std::unique_ptr<Painter> PainterFor(SDL_Window* window, std::string& why) {
 #ifdef GRAPH_HAVE_X11
-  handler_before.store(XSetErrorHandler(DropDisplayErrors));
+  Display* display;
+  Window id;
+  if (X11Window(window, display, id)) return MakeX11Painter(display, id, why);
 #endif
-}
-
-DisplayErrorsIgnored::~DisplayErrorsIgnored() {
-#ifdef GRAPH_HAVE_X11
-  XSetErrorHandler(handler_before.exchange(nullptr));
-#endif
-}
-
-std::unique_ptr<Painter> PainterFor(SDL_Window* window) {
-#ifdef GRAPH_HAVE_X11
-  if (std::unique_ptr<Painter> p = X11Painter::Create(window)) return p;
-#endif
+  // SDL's window surface must at least exist for this window's pixel format.
+  SDL_ClearError();
+  if (SDL_GetWindowSurface(window) == nullptr) {
+    why = SDL_GetError();
+    if (why.empty()) why = "SDL has no window surface for this window";
+    return nullptr;
+  }
   return std::make_unique<SurfacePainter>(window);
 }
+
+void PreferDesktopVisual([[maybe_unused]] SDL_Window* window) {
+#ifdef GRAPH_HAVE_X11
+  Display* display;
+  Window id;
+  if (X11Window(window, display, id)) {
+    const std::string visual = std::to_string(PreferredVisual(display));
+    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, visual.c_str());
+  }
+#endif
+}
+
+#ifndef GRAPH_HAVE_X11
+DisplayErrorsIgnored::DisplayErrorsIgnored() = default;
+DisplayErrorsIgnored::~DisplayErrorsIgnored() = default;
+#endif
 
 }  // namespace graph::desktop

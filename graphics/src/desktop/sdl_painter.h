@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "desktop/surface_copy.h"
 
@@ -13,8 +14,10 @@ class Painter {
  public:
   virtual ~Painter() = default;
   // Puts the `area` of `copy` on the window, whose top-left shows the copy's
-  // top-left. When `area` is the whole copy, whatever of the window lies
-  // beyond it is made black too.
+  // top-left, in the copy's palette (a new palette repaints what it must).
+  // When `area` is the whole copy, whatever of the window lies beyond it is
+  // made black too. Where the window stops taking pixels, one line on
+  // standard error says so.
   virtual void Paint(const SurfaceCopy& copy, const Rect& area) = 0;
   // Makes the whole window black, once it has been shown.
   virtual void Clear() = 0;
@@ -33,9 +36,14 @@ class DisplayErrorsIgnored {
   DisplayErrorsIgnored& operator=(const DisplayErrorsIgnored&) = delete;
 };
 
-// The painter for `window`: straight to the display server where the window
-// system allows it, which needs no window-sized buffer in between; through
-// SDL's window surface elsewhere.
-std::unique_ptr<Painter> PainterFor(SDL_Window* window);
+// The painter for `window`: straight to the display server on X11
+// (x11_painter.h), which needs no window-sized buffer in between; through
+// SDL's window surface elsewhere. Null, with the reason in `why`, when the
+// window cannot be painted at all.
+std::unique_ptr<Painter> PainterFor(SDL_Window* window, std::string& why);
+
+// Sets SDL up to make the next windows in the visual the desktop is shown in,
+// where the window system has visuals; `window` is one on the same display.
+void PreferDesktopVisual(SDL_Window* window);
 
 }  // namespace graph::desktop

@@ -4,13 +4,19 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
 
 #include "desktop/sdl_painter.h"
 #include "desktop/window_system.h"
+
+#ifdef GRAPH_HAVE_X11
+#include "desktop/x11_message_box.h"
+#endif
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -112,39 +118,43 @@ class SdlWindowSystem final : public WindowSystem {
 
   // Opens a maximized window, reads its client area and destroys it again.
   // Without a window manager the window keeps the size it asked for, the
-  // usable part of the screen.
+  // usable part of the screen. That window also tells which visual the
+  // desktop is shown in: the windows made after it ask for that one.
   bool MeasureMaximized(int& width, int& height) override {
     if (!UsableArea(area_)) return false;
     width = area_.w;
     height = area_.h;
-    if (CreateShown(area_.x, area_.y, area_.w, area_.h, kMaximized)) {
+    std::string why;
+    if (CreateShown(area_.x, area_.y, area_.w, area_.h, kMaximized, why)) {
       SDL_PumpEvents();  // the window manager's resize, if any
       SDL_GetWindowSize(window_, &width, &height);
     }
+    if (window_ != nullptr) PreferDesktopVisual(window_);
     Close();
     return true;
   }
 
   bool Open(const Mode& mode, const SurfaceCopy& copy, std::string& why) override {
-    if (mode.maximized)
-      CreateShown(area_.x, area_.y, area_.w, area_.h, kMaximized);
-    else
-      CreateShown(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width, mode.height, 0);
-    if (window_ == nullptr) {
-      why = SDL_GetError();
-      return false;
-    }
+    const bool made = mode.maximized
+                          ? CreateShown(area_.x, area_.y, area_.w, area_.h, kMaximized, why)
+                          : CreateShown(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width,
+                                        mode.height, 0, why);
+    if (!made) return false;
     copy_ = &copy;
     painted_at_ = SDL_GetTicks();
     return true;
   }
 
-  void ReportNoWindow(const std::string& why) override {
-    const std::string text = "The drawing window could not be created: " + why;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kWindowTitle, text.c_str(), nullptr) != 0) {
-      std::fprintf(stderr, "%s\n", text.c_str());
-      std::fflush(stderr);
-    }
+  // SDL's own message box may run in a process of its own, which would
+  // outlive this one: the library's box on X11, standard error elsewhere.
+  void ReportNoWindow(const char* why) noexcept override {
+    char text[512];
+    std::snprintf(text, sizeof text, "The drawing window could not be created: %s", why);
+#ifdef GRAPH_HAVE_X11
+    if (ShowX11MessageBox(kWindowTitle, text)) return;
+#endif
+    std::fprintf(stderr, "%s\n", text);
+    std::fflush(stderr);
   }
 
   void Paint(const Rect& area) override {
@@ -202,11 +212,22 @@ class SdlWindowSystem final : public WindowSystem {
   }
 
   // A window created hidden and then shown, black from the moment it appears.
-  bool CreateShown(int x, int y, int w, int h, Uint32 flags) {
+  // False, with the reason in `why`, when it cannot be made or painted.
+  bool CreateShown(int x, int y, int w, int h, Uint32 flags, std::string& why) {
     Close();
+    SDL_ClearError();
+    errno = 0;
     window_ = SDL_CreateWindow(kWindowTitle, x, y, w, h, SDL_WINDOW_HIDDEN | flags);
-    if (window_ == nullptr) return false;
-    painter_ = PainterFor(window_);
+    if (window_ == nullptr) {
+      // SDL leaves no message after some failures of the system under it.
+      const int error = errno;
+      why = *SDL_GetError() ? SDL_GetError()
+            : error != 0    ? std::strerror(error)
+                            : "SDL gave no reason";
+      return false;
+    }
+    painter_ = PainterFor(window_, why);
+    if (painter_ == nullptr) return false;
     SDL_ShowWindow(window_);
     painter_->Clear();
     return true;

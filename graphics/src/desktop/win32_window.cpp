@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "desktop/window_system.h"
@@ -120,12 +121,19 @@ class Win32WindowSystem final : public WindowSystem {
     return true;
   }
 
-  void ReportNoWindow(const std::string& why) override {
-    const std::string text = "The drawing window could not be created: " + why;
-    const int answer = MessageBoxW(nullptr, Wide(text).c_str(), Wide(kWindowTitle).c_str(),
-                                   MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  // The system's message box belongs to this thread: it goes with the process.
+  void ReportNoWindow(const char* why) noexcept override {
+    char text[512];
+    std::snprintf(text, sizeof text, "The drawing window could not be created: %s", why);
+    wchar_t wide[512], title[64];
+    const bool converted =
+        MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, static_cast<int>(std::size(wide))) > 0 &&
+        MultiByteToWideChar(CP_UTF8, 0, kWindowTitle, -1, title,
+                            static_cast<int>(std::size(title))) > 0;
+    const int answer =
+        converted ? MessageBoxW(nullptr, wide, title, MB_OK | MB_ICONERROR | MB_SETFOREGROUND) : 0;
     if (answer == 0 || answer == -1) {  // no box could be shown
-      std::fprintf(stderr, "%s\n", text.c_str());
+      std::fprintf(stderr, "%s\n", text);
       std::fflush(stderr);
     }
   }

@@ -2,7 +2,9 @@
 // between platforms (SDL2 in sdl_window.cpp, Win32 in win32_window.cpp). The
 // platform-neutral window thread (window_thread.h) owns one and makes every
 // call on it, on its own thread, except Wake(), which the drawing thread
-// makes. Nothing of a platform's own types appears here.
+// makes. Nothing of a platform's own types appears here. A call that needs
+// memory it cannot have may throw std::bad_alloc: the window thread catches
+// it.
 #pragma once
 
 #include <memory>
@@ -29,8 +31,9 @@ class WindowSystem {
   virtual bool Open(const Mode& mode, const SurfaceCopy& copy, std::string& why) = 0;
 
   // Tells the user that the window could not be made, and why: a message box
-  // of the library's own, or standard error where no box can be shown.
-  virtual void ReportNoWindow(const std::string& why) = 0;
+  // of the library's own, which goes when the process goes, or standard error
+  // where no box can be shown. Returns once the user has dismissed the box.
+  virtual void ReportNoWindow(const char* why) noexcept = 0;
 
   // Puts `area` of the copy (pixels and palette) on the window now.
   virtual void Paint(const Rect& area) = 0;

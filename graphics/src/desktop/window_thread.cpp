@@ -1,6 +1,9 @@
 #include "desktop/window_thread.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -42,6 +45,7 @@ std::shared_ptr<WindowThread> WindowThread::Start() {
   if (ended) {
     t->thread_.join();
     t->running_ = false;
+    if (t->start_failure_) std::rethrow_exception(t->start_failure_);
   }
   return t;
 }
@@ -79,8 +83,11 @@ bool WindowThread::Ask(Request request, int mode) {
   asked_.store(true);
   system_->Wake();                // from the window system's wait
   control_changed_.notify_all();  // or from the wait without a window
-  control_changed_.wait(lock, [&] { return request_ == Request::kNone; });
-  return answer_;
+  control_changed_.wait(lock,
+                        [&] { return request_ == Request::kNone || phase_ != Phase::kWindow; });
+  const bool done = request_ == Request::kNone && answer_;
+  request_ = Request::kNone;
+  return done;
 }
 
 bool WindowThread::SwitchMode(int mode) {
@@ -112,22 +119,138 @@ void WindowThread::End() {
   running_ = false;
 }
 
-bool WindowThread::MakeWindow(const Mode& mode, std::unique_ptr<SurfaceCopy>& copy) {
-  std::string why = "not enough memory for the window's pixels";
-  try {
-    copy = std::make_unique<SurfaceCopy>(mode.width, mode.height);
-  } catch (const std::bad_alloc&) {
-    copy.reset();
+void WindowThread::SetPhase(Phase phase) {
+  {
+    std::lock_guard lock(control_);
+    phase_ = phase;
   }
-  if (!copy || !copy->Ok() || !system_->Open(mode, *copy, why)) {
-    copy.reset();
-    system_->ReportNoWindow(why);
-    return false;
-  }
-  return true;
+  control_changed_.notify_all();
 }
 
+void WindowThread::Run() noexcept {
+  if (!StartSystem()) return;
+
+  // Wait for the window to be asked for.
+  Request request;
+  Mode mode;
+  {
+    std::unique_lock lock(control_);
+    control_changed_.wait(lock, [this] { return request_ != Request::kNone; });
+    request = request_;
+    mode = modes_[requested_mode_];
+    if (request == Request::kOpen) phase_ = Phase::kOpening;
+  }
+
+  if (request == Request::kOpen) {
+    std::unique_ptr<SurfaceCopy> copy = MakeWindow(mode);
+    if (!copy) {
+      system_.reset();
+      SetPhase(Phase::kEnded);
+      return;
+    }
+    // The window is black, and so are the copy and the pages, just cleared.
+    SetPhase(Phase::kWindow);
+    try {
+      Serve(copy);
+    } catch (const std::exception& e) {
+      // Nothing in the event loop allocates; should it ever fail, the window
+      // goes as if the user had closed it, and the user is told why.
+      std::fprintf(stderr, "The drawing window stopped: %s\n", e.what());
+      std::fflush(stderr);
+    } catch (...) {
+      std::fputs("The drawing window stopped\n", stderr);
+      std::fflush(stderr);
+    }
+    {
+      std::lock_guard lock(control_);
+      phase_ = Phase::kClosed;  // no more wakes or requests: the window is going
+    }
+    control_changed_.notify_all();
+    system_->Close();
+  }
+
+  // Nothing more to do until the library closes its graphics.
+  std::unique_lock lock(control_);
+  control_changed_.wait(lock, [this] { return request_ == Request::kEnd; });
+  system_.reset();
+  phase_ = Phase::kEnded;
+}
+
+// The window system and the desktop's modes. False, with the thread's phase
+// kEnded, when there is no desktop or the memory for it ran out (which
+// Start() then throws on the drawing thread).
+bool WindowThread::StartSystem() noexcept {
+  std::unique_ptr<WindowSystem> system;
+  std::vector<Mode> modes;
+  std::exception_ptr failure;
+  try {
+    system = StartWindowSystem();
+    int width = 0, height = 0;
+    if (system && system->MeasureMaximized(width, height) && width > 0 && height > 0)
+      modes = DesktopModes(width, height);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (modes.empty()) system.reset();
+  const bool desktop = system != nullptr;
+  {
+    std::lock_guard lock(control_);
+    system_ = std::move(system);
+    modes_ = std::move(modes);
+    start_failure_ = failure;
+    phase_ = desktop ? Phase::kReady : Phase::kEnded;
+  }
+  control_changed_.notify_all();
+  return desktop;
+}
+
+std::unique_ptr<SurfaceCopy> WindowThread::MakeWindow(const Mode& mode) noexcept {
+  std::unique_ptr<SurfaceCopy> copy;
+  char reason[256] = "";
+  try {
+    std::string why;
+    copy = std::make_unique<SurfaceCopy>(mode.width, mode.height);
+    if (!copy->Ok()) throw std::bad_alloc();
+    if (!system_->Open(mode, *copy, why)) {
+      copy.reset();
+      std::snprintf(reason, sizeof reason, "%s", why.c_str());
+    }
+  } catch (const std::bad_alloc&) {
+    copy.reset();
+    std::snprintf(reason, sizeof reason, "no memory for its %dx%d pixels (%s)", mode.width,
+                  mode.height, std::strerror(ENOMEM));
+  } catch (const std::exception& e) {
+    copy.reset();
+    std::snprintf(reason, sizeof reason, "%s", e.what());
+  }
+  if (!copy) {
+    if (reason[0] == '\0') std::snprintf(reason, sizeof reason, "the window system gave no reason");
+    system_->ReportNoWindow(reason);
+  }
+  return copy;
+}
+
+// The window system repaints what was uncovered; what the drawing changed is
+// copied and painted here. A window closed by the user is gone; the program
+// goes on, and a new mode makes a new window.
 void WindowThread::Serve(std::unique_ptr<SurfaceCopy>& copy) {
+  while (!end_.load()) {
+    if (asked_.load()) {
+      Answer(copy);
+    } else if (!copy) {
+      std::unique_lock lock(control_);
+      control_changed_.wait(lock, [this] { return asked_.load() || end_.load(); });
+    } else if (system_->Wait()) {
+      Refresh(*copy);
+    } else {
+      copy.reset();  // closed by the user
+    }
+  }
+  // The last drawing reaches the window before it goes.
+  if (copy) Refresh(*copy);
+}
+
+void WindowThread::Answer(std::unique_ptr<SurfaceCopy>& copy) {
   Request request;
   int mode;
   {
@@ -140,7 +263,8 @@ void WindowThread::Serve(std::unique_ptr<SurfaceCopy>& copy) {
   if (request == Request::kMode) {
     system_->Close();  // the old window, and then its copy
     copy.reset();
-    done = MakeWindow(modes_[mode], copy);
+    copy = MakeWindow(modes_[mode]);
+    done = copy != nullptr;
     if (done) {
       // The new window and its copy are black: the pages, whole, in their colours.
       {
@@ -175,83 +299,6 @@ void WindowThread::Refresh(SurfaceCopy& copy) {
   if (area.Empty()) return;
   system_->Paint(area);
   repaints_.fetch_add(1, std::memory_order_relaxed);
-}
-
-void WindowThread::Run() {
-  auto set_phase = [this](Phase phase) {
-    {
-      std::lock_guard lock(control_);
-      phase_ = phase;
-    }
-    control_changed_.notify_all();
-  };
-
-  // Start: the window system and the desktop's modes.
-  {
-    std::unique_ptr<WindowSystem> system = StartWindowSystem();
-    int width = 0, height = 0;
-    const bool desktop =
-        system && system->MeasureMaximized(width, height) && width > 0 && height > 0;
-    if (!desktop) system.reset();
-    std::lock_guard lock(control_);
-    system_ = std::move(system);
-    if (desktop) modes_ = DesktopModes(width, height);
-    phase_ = desktop ? Phase::kReady : Phase::kEnded;
-    control_changed_.notify_all();
-    if (!desktop) return;
-  }
-
-  // Wait for the window to be asked for.
-  Request request;
-  Mode mode;
-  {
-    std::unique_lock lock(control_);
-    control_changed_.wait(lock, [this] { return request_ != Request::kNone; });
-    request = request_;
-    mode = modes_[requested_mode_];
-    if (request == Request::kOpen) phase_ = Phase::kOpening;
-  }
-
-  if (request == Request::kOpen) {
-    std::unique_ptr<SurfaceCopy> copy;
-    if (!MakeWindow(mode, copy)) {
-      system_.reset();
-      set_phase(Phase::kEnded);
-      return;
-    }
-    // The window is black, and so are the copy and the pages, just cleared.
-    set_phase(Phase::kWindow);
-
-    // The event loop: the window system repaints what was uncovered; what
-    // the drawing changed is copied and painted here. A window closed by the
-    // user is gone; the program goes on, and a new mode makes a new window.
-    while (!end_.load()) {
-      if (asked_.load()) {
-        Serve(copy);
-      } else if (!copy) {
-        std::unique_lock lock(control_);
-        control_changed_.wait(lock, [this] { return asked_.load() || end_.load(); });
-      } else if (system_->Wait()) {
-        Refresh(*copy);
-      } else {
-        copy.reset();  // closed by the user
-      }
-    }
-
-    // The last drawing reaches the window before it goes.
-    if (copy) Refresh(*copy);
-    {
-      std::lock_guard lock(control_);
-      phase_ = Phase::kClosed;  // no more wakes: the window is going
-    }
-    system_->Close();
-  }
-
-  // Nothing more to do until the library closes its graphics.
-  std::unique_lock lock(control_);
-  control_changed_.wait(lock, [this] { return request_ == Request::kEnd; });
-  system_.reset();
-  phase_ = Phase::kEnded;
 }
 
 }  // namespace graph::desktop

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -27,6 +28,8 @@ class WindowThread {
  public:
   // Starts a thread and returns once it knows the modes of the desktop. With
   // no usable display the modes are empty and the thread has already ended.
+  // What the thread could not have as it started (memory) is thrown here, on
+  // the calling thread, as it was thrown there.
   static std::shared_ptr<WindowThread> Start();
 
   ~WindowThread();
@@ -43,7 +46,8 @@ class WindowThread {
   bool Opened() const { return opened_; }
 
   // Creates the window for `mode` showing `screen` and returns once it
-  // exists. False when it cannot be created; the thread has then ended.
+  // exists. False when it cannot be created (the user has been told why, and
+  // has dismissed the message); the thread has then ended.
   bool Open(int mode, const Screen& screen);
 
   // The library's surface lock. Unlock wakes the window thread when what it
@@ -74,7 +78,8 @@ class WindowThread {
   // Not under the lock; each returns once the window thread has done it.
   // A window for `mode` in place of the one there is (or was: the user may
   // have closed it), showing the Screen's pages, which are that size now.
-  // False when it could not be made: the program goes on without a window.
+  // False when it could not be made (the user has been told why): the
+  // program goes on without a window.
   bool SwitchMode(int mode);
   // Hides the window until SwitchMode makes the next one.
   void Hide();
@@ -88,29 +93,36 @@ class WindowThread {
   void End();
 
  private:
-  WindowThread() = default;
-  void Run();
-  // In the window thread: a black window for `mode` and its black copy;
-  // false, the user told why, when it cannot be made.
-  bool MakeWindow(const Mode& mode, std::unique_ptr<SurfaceCopy>& copy);
-  // In the window thread: answers the request that waits; `copy` is null
-  // while there is no window.
-  void Serve(std::unique_ptr<SurfaceCopy>& copy);
-  // In the window thread: copies what changed and paints it.
-  void Refresh(SurfaceCopy& copy);
-  void Pending() {
-    if (!changed_.exchange(true, std::memory_order_acq_rel)) wake_ = true;
-  }
-
   // What the drawing thread asks for, and where the window thread is.
   enum class Request { kNone, kOpen, kMode, kHide, kEnd };
   enum class Phase { kStarting, kReady, kOpening, kWindow, kClosed, kEnded };
 
+  WindowThread() = default;
+
+  // The thread's life, in its steps. No exception leaves the thread: Serve's
+  // are caught in Run, the others catch their own.
+  void Run() noexcept;
+  bool StartSystem() noexcept;
+  // A black window for `mode` and its black copy. Null when either cannot be
+  // had: the user has been told why and has dismissed the message.
+  std::unique_ptr<SurfaceCopy> MakeWindow(const Mode& mode) noexcept;
+  // The event loop, until the library ends the window thread; `copy` is null
+  // while there is no window (the user closed it).
+  void Serve(std::unique_ptr<SurfaceCopy>& copy);
+  // Answers the request that waits.
+  void Answer(std::unique_ptr<SurfaceCopy>& copy);
+  // Copies what changed and paints it.
+  void Refresh(SurfaceCopy& copy);
+  void SetPhase(Phase phase);
+  void Pending() {
+    if (!changed_.exchange(true, std::memory_order_acq_rel)) wake_ = true;
+  }
   // Asks for `request` and waits for the answer: false when the thread did
   // not do it.
   bool Ask(Request request, int mode = 0);
 
   std::thread thread_;
+  std::exception_ptr start_failure_;  // written before the thread leaves kStarting
   std::mutex control_;
   std::condition_variable control_changed_;
   Request request_ = Request::kNone;  // guarded by control_

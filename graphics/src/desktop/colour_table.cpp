@@ -1,0 +1,74 @@
+#include "desktop/colour_table.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+namespace graph::desktop {
+
+namespace {
+
+uint32_t InPlace(uint8_t value, uint32_t mask) {
+  if (mask == 0) return 0;
+  return ChannelLevel(value, std::popcount(mask)) << std::countr_zero(mask);
+}
+
+// One pixel is N bytes copied from the table: the compiler makes it one load
+// and one store.
+template <int N>
+void PackAs(const uint8_t* indices, int count, const std::array<std::array<uint8_t, 4>, 256>& bytes,
+            uint8_t* out) {
+  for (int x = 0; x < count; ++x) std::memcpy(out + N * x, bytes[indices[x]].data(), N);
+}
+
+}  // namespace
+
+uint32_t ChannelLevel(uint8_t value, int bits) {
+  if (bits <= 0) return 0;
+  const uint64_t top = (uint64_t{1} << std::min(bits, 32)) - 1;
+  return static_cast<uint32_t>((value * top + 127) / 255);
+}
+
+uint32_t DirectPixel(const Rgb& colour, const ChannelMasks& masks) {
+  return InPlace(colour.r, masks.red) | InPlace(colour.g, masks.green) |
+         InPlace(colour.b, masks.blue);
+}
+
+std::size_t NearestColour(const Rgb& colour, std::span<const Rgb> cells) {
+  std::size_t best = 0;
+  int best_distance = std::numeric_limits<int>::max();
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const int dr = colour.r - cells[i].r, dg = colour.g - cells[i].g, db = colour.b - cells[i].b;
+    const int distance = dr * dr + dg * dg + db * db;
+    if (distance < best_distance) {
+      best = i;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+void PixelBytes::Map(const std::array<uint32_t, 256>& pixels) {
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    for (int b = 0; b < bytes_per_pixel_; ++b) {
+      const int shift = 8 * (msb_first_ ? bytes_per_pixel_ - 1 - b : b);
+      bytes_[i][b] = static_cast<uint8_t>(pixels[i] >> shift);
+    }
+  }
+}
+
+void PixelBytes::Pack(const uint8_t* indices, int count, uint8_t* out) const {
+  switch (bytes_per_pixel_) {
+    case 1:
+      return PackAs<1>(indices, count, bytes_, out);
+    case 2:
+      return PackAs<2>(indices, count, bytes_, out);
+    case 3:
+      return PackAs<3>(indices, count, bytes_, out);
+    default:
+      return PackAs<4>(indices, count, bytes_, out);
+  }
+}
+
+}  // namespace graph::desktop

@@ -1,0 +1,353 @@
+#include "desktop/x11_painter.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "desktop/colour_table.h"
+
+namespace graph::desktop {
+
+namespace {
+
+// Display errors: Xlib's error handler is one for the whole process and gets
+// no context, and SDL talks to the server over more than one connection of
+// its own, so while the window system runs every report is dropped. The
+// handler found before is kept here and put back when it stops. Errors of
+// the requests a painter makes as it sets itself up are counted, so that it
+// can tell whether the server refused them.
+std::atomic<XErrorHandler> handler_before{nullptr};
+std::atomic<Display*> watched_display{nullptr};
+std::atomic<unsigned long> watched_from{0};  // the first request watched
+std::atomic<unsigned long> watched_errors{0};
+std::atomic<int> last_error_code{0};
+
+int DropDisplayErrors(Display* display, XErrorEvent* error) {
+  if (display == watched_display.load() && error->serial >= watched_from.load()) {
+    last_error_code.store(error->error_code);
+    watched_errors.fetch_add(1);
+  }
+  return 0;
+}
+
+// Counts the errors of the requests made on `display` while it lives.
+class WatchedRequests {
+ public:
+  explicit WatchedRequests(Display* display) {
+    watched_errors.store(0);
+    watched_from.store(NextRequest(display));
+    watched_display.store(display);
+  }
+  ~WatchedRequests() { watched_display.store(nullptr); }
+  WatchedRequests(const WatchedRequests&) = delete;
+  WatchedRequests& operator=(const WatchedRequests&) = delete;
+  unsigned long Errors() const { return watched_errors.load(); }
+};
+
+// The server's words for the last error dropped.
+std::string LastErrorText(Display* display) {
+  char text[160] = "";
+  XGetErrorText(display, last_error_code.load(), text, sizeof text);
+  return text;
+}
+
+// How the palette becomes the window's pixel values.
+enum class Colours {
+  kDirect,    // true colour, or direct colour with our linear colour map
+  kWritable,  // pseudo-colour or grey scale: the palette stored in our colour map
+  kFixed,     // a fixed colour map: each colour as the nearest one it holds
+};
+
+Colours ColoursOf(const Visual& visual) {
+  switch (visual.c_class) {
+    case TrueColor:
+    case DirectColor:
+      return Colours::kDirect;
+    case PseudoColor:
+    case GrayScale:
+      return Colours::kWritable;
+    default:  // StaticColor, StaticGray
+      return Colours::kFixed;
+  }
+}
+
+// An X colour value (16 bits a channel) for an 8-bit channel, and back.
+unsigned short Wide(uint8_t v) {
+  return static_cast<unsigned short>(v * 257);
+}
+uint8_t Narrow(unsigned short v) {
+  return static_cast<uint8_t>(v >> 8);
+}
+
+// Whether a window manager runs on this screen: it, not the client, then
+// installs a window's colour map when the window has the focus.
+bool WindowManagerRuns(Display* display, Window root) {
+  XWindowAttributes root_attributes;
+  return XGetWindowAttributes(display, root, &root_attributes) != 0 &&
+         (root_attributes.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+// Straight to the X server, a band of rows at a time, on SDL's own display
+// connection (this thread is the only one that uses it). The window's
+// background is the pixel of colour 0, so the server itself fills what lies
+// beyond the surface and what it uncovers before the repaint arrives.
+class X11Painter final : public Painter {
+ public:
+  static constexpr int kBandRows = 8;
+
+  X11Painter(Display* display, Window window, const XWindowAttributes& attributes)
+      : display_(display),
+        window_(window),
+        visual_(attributes.visual),
+        depth_(attributes.depth),
+        colours_(ColoursOf(*attributes.visual)),
+        colour_map_(attributes.colormap) {}
+
+  ~X11Painter() override {
+    FreeBand();
+    if (gc_ != nullptr) XFreeGC(display_, gc_);
+    // A colour map of our own is uninstalled as it goes.
+    if (own_colour_map_) XFreeColormap(display_, colour_map_);
+  }
+
+  // Everything that can fail is done here, so that painting cannot.
+  bool SetUp(const XWindowAttributes& attributes, std::string& why) {
+    const WatchedRequests requests(display_);
+    if (colours_ == Colours::kDirect) {
+      masks_ = {static_cast<uint32_t>(visual_->red_mask),
+                static_cast<uint32_t>(visual_->green_mask),
+                static_cast<uint32_t>(visual_->blue_mask)};
+      if (visual_->c_class == DirectColor && !MakeLinearColourMap()) {
+        why = "no colour map can be made for the window's direct-colour visual";
+        return false;
+      }
+    } else if (colours_ == Colours::kWritable) {
+      if (!MakeOwnColourMap()) {
+        why = "no colour map can be made for the window's pseudo-colour visual";
+        return false;
+      }
+    } else {
+      ReadFixedColours();
+    }
+    if (!MakeBand(std::max(attributes.width, 1), why)) return false;
+    gc_ = XCreateGC(display_, window_, 0, nullptr);
+    MapPalette(DefaultPalette());
+    if (own_colour_map_) {
+      XSetWindowColormap(display_, window_, colour_map_);
+      if (!WindowManagerRuns(display_, attributes.root)) XInstallColormap(display_, colour_map_);
+    }
+    XSync(display_, False);
+    if (gc_ == nullptr || requests.Errors() != 0) {
+      why = "the display server refused the window's colours: " + LastErrorText(display_);
+      return false;
+    }
+    return true;
+  }
+
+  void Paint(const SurfaceCopy& copy, const Rect& requested) override {
+    Rect area = requested;
+    // A new palette: the colour map takes it at once; pixel values that
+    // changed are painted again everywhere.
+    if (std::memcmp(copy.Colours().data(), mapped_.data(), sizeof mapped_) != 0 &&
+        MapPalette(copy.Colours()))
+      area = copy.Whole();
+    area.w = std::min(area.x + area.w, copy.Width()) - area.x;
+    area.h = std::min(area.y + area.h, copy.Height()) - area.y;
+    if (area.x < 0 || area.y < 0 || area.Empty()) return;
+    if (area.w > band_->width) {
+      std::string why;
+      if (!MakeBand(area.w, why)) return Unpaintable(why);
+    }
+    for (int top = area.y; top < area.y + area.h; top += kBandRows) {
+      const int rows = std::min(kBandRows, area.y + area.h - top);
+      for (int y = 0; y < rows; ++y) PutRow(copy.Row(top + y) + area.x, area.w, y);
+      XPutImage(display_, window_, gc_, band_, 0, 0, area.x, top, area.w, rows);
+    }
+    XFlush(display_);
+  }
+
+  // The server paints the background as it maps the window.
+  void Clear() override {}
+
+ private:
+  // Our own colour map, every cell writable.
+  bool MakeOwnColourMap() {
+    colour_map_ = XCreateColormap(display_, window_, visual_, AllocAll);
+    own_colour_map_ = colour_map_ != None;
+    return own_colour_map_;
+  }
+
+  // Direct colour: each channel's cells a linear ramp, which makes a pixel
+  // value mean what it means in true colour.
+  bool MakeLinearColourMap() {
+    if (!MakeOwnColourMap()) return false;
+    const unsigned long masks[3] = {masks_.red, masks_.green, masks_.blue};
+    const char flags[3] = {DoRed, DoGreen, DoBlue};
+    for (int c = 0; c < 3; ++c) {
+      if (masks[c] == 0) continue;
+      const int bits = std::popcount(masks[c]), shift = std::countr_zero(masks[c]);
+      const unsigned long top = (1UL << bits) - 1;
+      std::vector<XColor> ramp(top + 1);
+      for (unsigned long level = 0; level <= top; ++level) {
+        XColor& cell = ramp[level];
+        cell.pixel = level << shift;
+        cell.red = cell.green = cell.blue = static_cast<unsigned short>(level * 65535 / top);
+        cell.flags = flags[c];
+      }
+      XStoreColors(display_, colour_map_, ramp.data(), static_cast<int>(ramp.size()));
+    }
+    return true;
+  }
+
+  // A fixed colour map: the colours its cells hold.
+  void ReadFixedColours() {
+    std::vector<XColor> cells(static_cast<size_t>(std::max(visual_->map_entries, 1)));
+    for (size_t i = 0; i < cells.size(); ++i) cells[i].pixel = i;
+    XQueryColors(display_, colour_map_, cells.data(), static_cast<int>(cells.size()));
+    fixed_.resize(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i)
+      fixed_[i] = Rgb{Narrow(cells[i].red), Narrow(cells[i].green), Narrow(cells[i].blue)};
+  }
+
+  // Computes the 256 pixel values of `palette` (and stores it in a writable
+  // colour map). True when a pixel value changed.
+  bool MapPalette(const Palette& palette) {
+    mapped_ = palette;
+    std::array<uint32_t, 256> pixels{};
+    if (colours_ == Colours::kDirect) {
+      for (size_t i = 0; i < palette.size(); ++i) pixels[i] = DirectPixel(palette[i], masks_);
+    } else if (colours_ == Colours::kWritable) {
+      // Index i in cell i; where the map has fewer cells, the rest take the
+      // nearest of the colours stored.
+      const size_t cells = std::min<size_t>(palette.size(), std::max(visual_->map_entries, 1));
+      XColor stored[256];
+      for (size_t i = 0; i < cells; ++i) {
+        stored[i].pixel = i;
+        stored[i].red = Wide(palette[i].r);
+        stored[i].green = Wide(palette[i].g);
+        stored[i].blue = Wide(palette[i].b);
+        stored[i].flags = DoRed | DoGreen | DoBlue;
+      }
+      XStoreColors(display_, colour_map_, stored, static_cast<int>(cells));
+      const std::span<const Rgb> kept(palette.data(), cells);
+      for (size_t i = 0; i < palette.size(); ++i)
+        pixels[i] = static_cast<uint32_t>(i < cells ? i : NearestColour(palette[i], kept));
+    } else {
+      for (size_t i = 0; i < palette.size(); ++i)
+        pixels[i] = static_cast<uint32_t>(NearestColour(palette[i], fixed_));
+    }
+    XSetWindowBackground(display_, window_, pixels[0]);
+    const bool changed = pixels != pixels_;
+    pixels_ = pixels;
+    if (bytes_) bytes_->Map(pixels_);
+    return changed;
+  }
+
+  // The band that rows go through: kBandRows rows of `width` pixels in the
+  // server's own pixel format and byte order.
+  bool MakeBand(int width, std::string& why) {
+    FreeBand();
+    band_ = XCreateImage(display_, visual_, depth_, ZPixmap, 0, nullptr, width, kBandRows, 32, 0);
+    if (band_ == nullptr) {
+      why = "no image format for the window's depth of " + std::to_string(depth_) + " bits";
+      return false;
+    }
+    band_data_.reset(
+        new (std::nothrow) char[static_cast<size_t>(band_->bytes_per_line) * kBandRows]);
+    if (!band_data_) {
+      FreeBand();
+      why = std::strerror(ENOMEM);
+      return false;
+    }
+    band_->data = band_data_.get();
+    const int bpp = band_->bits_per_pixel;
+    bytes_.reset();
+    if (bpp % 8 == 0 && bpp >= 8 && bpp <= 32) {
+      bytes_.emplace(bpp / 8, band_->byte_order == MSBFirst);
+      bytes_->Map(pixels_);
+    }
+    return true;
+  }
+
+  void FreeBand() {
+    if (band_ == nullptr) return;
+    band_->data = nullptr;  // the rows belong to band_data_
+    XDestroyImage(band_);
+    band_ = nullptr;
+  }
+
+  // Row y of the band from `count` indices. Formats of whole bytes by table;
+  // the rare ones of less than a byte a pixel through Xlib.
+  void PutRow(const uint8_t* indices, int count, int y) {
+    if (bytes_) {
+      bytes_->Pack(
+          indices, count,
+          reinterpret_cast<uint8_t*>(band_->data) + static_cast<size_t>(y) * band_->bytes_per_line);
+      return;
+    }
+    for (int x = 0; x < count; ++x) XPutPixel(band_, x, y, pixels_[indices[x]]);
+  }
+
+  // Painting stopped: said once, on standard error.
+  void Unpaintable(const std::string& why) {
+    if (said_unpaintable_) return;
+    said_unpaintable_ = true;
+    std::fprintf(stderr, "The drawing window cannot be painted: %s\n", why.c_str());
+    std::fflush(stderr);
+  }
+
+  Display* display_;
+  Window window_;
+  Visual* visual_;
+  int depth_;
+  Colours colours_;
+  Colormap colour_map_;
+  bool own_colour_map_ = false;
+  ChannelMasks masks_;
+  std::vector<Rgb> fixed_;
+  Palette mapped_{};
+  std::array<uint32_t, 256> pixels_{};
+  GC gc_ = nullptr;
+  XImage* band_ = nullptr;
+  std::unique_ptr<char[]> band_data_;
+  std::optional<PixelBytes> bytes_;
+  bool said_unpaintable_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Painter> MakeX11Painter(Display* display, Window window, std::string& why) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes)) {
+    why = "the display server does not know the window";
+    return nullptr;
+  }
+  auto painter = std::make_unique<X11Painter>(display, window, attributes);
+  if (!painter->SetUp(attributes, why)) return nullptr;
+  return painter;
+}
+
+VisualID PreferredVisual(Display* display) {
+  return XVisualIDFromVisual(DefaultVisual(display, DefaultScreen(display)));
+}
+
+DisplayErrorsIgnored::DisplayErrorsIgnored() {
+  handler_before.store(XSetErrorHandler(DropDisplayErrors));
+}
+
+DisplayErrorsIgnored::~DisplayErrorsIgnored() {
+  XSetErrorHandler(handler_before.exchange(nullptr));
+}
+
+}  // namespace graph::desktop
