@@ -152,6 +152,13 @@ TEST_F(PagesTest, EachDrawingCallReportsABoxHoldingEveryPixelItChanged) {
          SetTextJustify(CenterText, CenterText);
          OutTextXY(20, 20, "Up");
        }},
+      {"PutImage",
+       [] {
+         uint8_t image[4 + 6 * 3] = {5, 0, 2, 0};  // 6 x 3
+         std::fill(std::begin(image) + 4, std::end(image), uint8_t{LightCyan});
+         PutImage(-2, 40, image, CopyPut);
+         PutImage(20, 20, image, XORPut);
+       }},
       {"ClearViewPort", [] { ClearViewPort(); }},
       {"ClearDevice", [] { ClearDevice(); }, true},
   };
@@ -212,6 +219,9 @@ TEST_F(PagesTest, OnlyWhatChangesOnShowIsTold) {
   PutPixel(1, 1, Red);
   told_ = Told{};
   EXPECT_EQ(GetPixel(1, 1), Red);
+  uint8_t image[4 + 9];
+  GetImage(0, 0, 2, 2, image);
+  EXPECT_EQ(image[4 + 4], Red);
   EXPECT_NE(GetSurfaceView().pixels, nullptr);
   EXPECT_EQ(TextWidth("abc"), 24);
   SetColor(Green);
