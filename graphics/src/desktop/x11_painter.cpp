@@ -104,7 +104,10 @@ bool WindowManagerRuns(Display* display, Window root) {
 // beyond the surface and what it uncovers before the repaint arrives.
 class X11Painter final : public Painter {
  public:
-  static constexpr int kBandRows = 8;
+  // Rows a band holds: a full-window frame is some 30 requests, each
+  // converted while the server takes the one before (8 rows made it about a
+  // quarter slower; bench/animation).
+  static constexpr int kBandRows = 32;
 
   X11Painter(Display* display, Window window, const XWindowAttributes& attributes)
       : display_(display),
