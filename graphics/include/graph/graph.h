@@ -189,6 +189,7 @@ void RestoreCrtMode();
 // The viewport (the whole surface), the palette, the colours, the line, fill
 // and text settings, the write mode and the aspect ratio to their defaults,
 // and the current position to (0, 0). The pixels and the pages stay.
+// Without graphics these three are GrNoInitGraph.
 void GraphDefaults();
 
 std::string GraphErrorMsg(int16_t code);  // "Unknown error" for a code that is none of the above
@@ -268,9 +269,11 @@ void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer);
 // `buffer` it reads the header and at most the pixels that it counts. Another
 // `op` is GrError.
 void PutImage(int16_t x, int16_t y, const void* buffer, uint16_t op);
+
 // The palette: how each index is shown. A change shows at once on every pixel
 // of that index, in the window too, with no pixel redrawn. Indices and
-// colours run from 0 to GetMaxColor(); anything else is GrError.
+// colours run from 0 to GetMaxColor(); anything else is GrError. Without
+// graphics the queries give zeros and the changes are GrNoInitGraph.
 int16_t GetPaletteSize();  // the mode's colours: 16 or 256
 // Entry i is i.
 void GetDefaultPalette(PaletteType& palette);
@@ -291,7 +294,7 @@ void SetRGBPalette(uint16_t index, uint16_t r, uint16_t g, uint16_t b);
 // active page, the window shows the visual page; both are 0 after InitGraph.
 // A window shows a page as it is at the end of a drawing call, never half
 // drawn, and drawing on the page not on show changes nothing there. Another
-// page than 0 or 1 is GrError.
+// page than 0 or 1 is GrError; without graphics either is GrNoInitGraph.
 void SetActivePage(uint16_t page);
 void SetVisualPage(uint16_t page);
 
