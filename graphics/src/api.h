@@ -92,11 +92,7 @@ Pen LinePen(const GraphState& s);
 // instead of letting the exception out of the library.
 template <typename Step>
 void WithMemory(int16_t code, Step step) {
-  try {
-    step();
-  } catch (const std::bad_alloc&) {
-    Fail(code);
-  }
+  if (const int16_t result = Guarded(code, step); result != GrOk) Fail(result);
 }
 
 }  // namespace graph

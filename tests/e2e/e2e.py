@@ -73,14 +73,18 @@ def wait_until(condition, what, bound=BOUND):
 class VirtualScreen:
     """An X server of its own on a free display number, with a window manager
     when asked for one: by default a screen of depth 24 in true colour, or of
-    `depth` with the default visual of class `visual_class`."""
+    `depth` with the default visual of class `visual_class`; the extensions
+    named in `without` left out."""
 
-    def __init__(self, window_manager=False, depth=24, visual_class=None, size=SCREEN):
+    def __init__(self, window_manager=False, depth=24, visual_class=None, size=SCREEN,
+                 without=()):
         self.window_manager = window_manager
         self.manager = None
         self.options = ["-screen", "0", "%dx%dx%d" % (size + (depth,))]
         if visual_class is not None:
             self.options += ["-cc", str(visual_class)]
+        for extension in without:
+            self.options += ["-extension", extension]
 
     def __enter__(self):
         read_end, write_end = os.pipe()
@@ -491,10 +495,11 @@ def wait_for_sheet(screen, program, expected):
 
 
 @contextlib.contextmanager
-def desktop(platform):
-    """A screen (with a window manager where the platform needs one) and the
-    environment to run the program in there."""
-    with VirtualScreen(platform.window_manager) as screen:
+def desktop(platform, without=()):
+    """A screen (with a window manager where the platform needs one, and
+    without the X extensions named) and the environment to run the program
+    in there."""
+    with VirtualScreen(platform.window_manager, without=without) as screen:
         with platform.session(screen) as env:
             yield screen, env
 

@@ -8,6 +8,10 @@
 //               a mark of index 14 at (10, 10)-(19, 19) on page 0 "done"
 //   show        page 1 on show                                    "done"
 //   background  index 0 shown as entry 1 (blue)                   "done"
+//   frame K     on the page not shown, stripes 50 rows high across
+//               the whole page, green (index 2) and red (index 4)
+//               in turn, green first for even K; then that page
+//               shown                                             "WIDTH HEIGHT"
 //   restore     RestoreCrtMode                                    "done"
 //   mode N      SetGraphMode(N), then a square of index 2 at
 //               (10, 10)-(59, 59)                                 "WIDTH HEIGHT"
@@ -42,6 +46,7 @@ int main() {
   Square(100, 100, 100, 5);
   Answer("ready");
 
+  uint16_t shown = 0;  // the visual page
   char text[64];
   while (std::fgets(text, sizeof text, stdin) != nullptr) {
     std::string step(text, std::strcspn(text, "\r\n"));
@@ -53,7 +58,20 @@ int main() {
       SetActivePage(0);
       Square(10, 10, 10, 14);
     } else if (step == "show") {
-      SetVisualPage(1);
+      SetVisualPage(shown = 1);
+    } else if (step.rfind("frame ", 0) == 0) {
+      const uint16_t page = shown ^ 1;
+      SetActivePage(page);
+      ClearDevice();
+      const int odd = std::atoi(step.c_str() + 6) % 2;
+      for (int stripe = 0; stripe * 50 <= GetMaxY(); ++stripe) {
+        SetFillStyle(SolidFill, (stripe + odd) % 2 == 0 ? 2 : 4);
+        Bar(0, static_cast<int16_t>(stripe * 50), GetMaxX(),
+            static_cast<int16_t>(stripe * 50 + 49));
+      }
+      SetVisualPage(shown = page);
+      Answer(std::to_string(GetMaxX() + 1) + " " + std::to_string(GetMaxY() + 1));
+      continue;
     } else if (step == "background") {
       SetBkColor(1);
     } else if (step == "restore") {

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The live parts of the library in a real window: a palette change alone
 recolours what is shown, drawing on the hidden page shows nothing until
-SetVisualPage, SetBkColor recolours the background, RestoreCrtMode hides the
-window and SetGraphMode brings one of the new mode's size.
+SetVisualPage, SetBkColor recolours the background, full-window frames flipped one after
+another show whole (through memory shared with the X server where it can be,
+and without it), RestoreCrtMode hides the window and SetGraphMode brings one
+of the new mode's size.
 
-    live_window.py --scenario LIVE_SCENARIO
+    live_window.py --scenario LIVE_SCENARIO [--shares-memory | --without-shared-memory]
     live_window.py --scenario LIVE_SCENARIO.EXE --wine-prefix PREFIX
 
 Drives live_scenario step by step over its standard input and looks at the
@@ -71,8 +73,17 @@ class Scenario:
         return last[0]
 
 
+def shared_segments(pid):
+    """How many attach each System V shared memory segment `pid` made."""
+    with open("/proc/sysvipc/shm") as table:
+        names = table.readline().split()
+        rows = [dict(zip(names, line.split())) for line in table]
+    return [int(row["nattch"]) for row in rows if int(row["cpid"]) == pid]
+
+
 def run(args, platform):
-    with e2e.desktop(platform) as (screen, env):
+    without = ["MIT-SHM"] if args.without_shared_memory else []
+    with e2e.desktop(platform, without) as (screen, env):
         program = e2e.Program(platform.command(args.scenario), env)
         try:
             s = Scenario(screen, program)
@@ -95,6 +106,25 @@ def run(args, platform):
             e2e.expect(s.step("background") == "done", "background")
             s.wait_for("the background in blue", {BACKGROUND: BLUE, SQUARE: BLUE, HIDDEN: RED})
 
+            # Full-window frames flipped one after another: each shown whole,
+            # band boundaries and the bottom rows included. A window painted
+            # this often shares memory with the X server, where it has the
+            # extension for that.
+            for k in range(6):
+                width, height = (int(v) for v in s.step("frame %d" % k).split())
+                want = {}
+                for y in sorted({0, 127, 128, 255, 256, height // 2, height - 1}):
+                    colour = GREEN if (y // 50 + k) % 2 == 0 else RED
+                    want.update({(0, y): colour, (width // 2, y): colour, (width - 1, y): colour})
+                s.wait_for("frame %d" % k, want, (width, height))
+            segments = None if args.wine_prefix else shared_segments(program.process.pid)
+            if args.without_shared_memory:
+                e2e.expect(segments == [], "memory shared with an X server that cannot share "
+                           "it: segments attached %r times" % segments)
+            elif args.shares_memory:
+                e2e.expect(segments == [2], "not one segment shared with the X server: "
+                           "segments attached %r times" % segments)
+
             e2e.expect(s.step("restore") == "done", "restore")
             e2e.wait_until(lambda: screen.windows(visible_only=True) == [],
                            "RestoreCrtMode to hide the window")
@@ -116,6 +146,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--scenario", required=True)
     parser.add_argument("--wine-prefix", help="run the Windows program under Wine, here")
+    parser.add_argument("--without-shared-memory", action="store_true",
+                        help="an X server without its shared-memory extension: none shared")
+    parser.add_argument("--shares-memory", action="store_true",
+                        help="the library shares memory with the X server: one segment")
     args = parser.parse_args()
     try:
         platform = e2e.Wine(args) if args.wine_prefix else e2e.Native(args)

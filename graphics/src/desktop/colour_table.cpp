@@ -19,7 +19,18 @@ uint32_t InPlace(uint8_t value, uint32_t mask) {
 template <int N>
 void PackAs(const uint8_t* indices, int count, const std::array<std::array<uint8_t, 4>, 256>& bytes,
             uint8_t* out) {
-  for (int x = 0; x < count; ++x) std::memcpy(out + N * x, bytes[indices[x]].data(), N);
+  int x = 0;
+  if constexpr (N == 4 && std::endian::native == std::endian::little) {
+    // Two pixels a store: the stores, not the look-ups, are what limits this.
+    for (; x + 2 <= count; x += 2) {
+      uint32_t first, second;
+      std::memcpy(&first, bytes[indices[x]].data(), 4);
+      std::memcpy(&second, bytes[indices[x + 1]].data(), 4);
+      const uint64_t both = first | uint64_t{second} << 32;
+      std::memcpy(out + 4 * x, &both, 8);
+    }
+  }
+  for (; x < count; ++x) std::memcpy(out + N * x, bytes[indices[x]].data(), N);
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include "desktop/x11_painter.h"
 
 #include <X11/Xutil.h>
+#ifdef GRAPH_HAVE_XSHM
+#include <X11/extensions/XShm.h>
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -98,6 +104,112 @@ bool WindowManagerRuns(Display* display, Window root) {
          (root_attributes.all_event_masks & SubstructureRedirectMask) != 0;
 }
 
+#ifdef GRAPH_HAVE_XSHM
+// Bands of rows in memory shared with the display server, which reads each
+// from where it lies instead of taking it through the connection: a ring of
+// kSlots bands, each written again only once the server is done with what
+// was put from it. Its completion events say so as they come; when they are
+// late, one round trip settles it, which cannot hang even where the window
+// has gone. Two bands of 128 rows: bands of 16 to 64 rows cost more in
+// wake-ups of the server than they gain in overlap (bench/animation).
+class SharedBands {
+ public:
+  static constexpr int kSlots = 2;
+  static constexpr int kRows = 128;
+  // How long a band is waited for before a round trip settles it.
+  static constexpr int kPatienceMs = 100;
+
+  // Null where the server cannot share memory with this process (another
+  // machine, no such extension, a segment it may not read).
+  static std::unique_ptr<SharedBands> Make(Display* display, Visual* visual, int depth, int width) {
+    if (!XShmQueryExtension(display)) return nullptr;
+    std::unique_ptr<SharedBands> bands(new (std::nothrow) SharedBands(display));
+    if (!bands) return nullptr;
+    bands->image_ = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
+                                    &bands->info_, static_cast<unsigned>(width), kSlots * kRows);
+    if (bands->image_ == nullptr) return nullptr;
+    const size_t size = static_cast<size_t>(bands->image_->bytes_per_line) * kSlots * kRows;
+    bands->info_.shmid = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+    if (bands->info_.shmid < 0) return nullptr;
+    void* at = shmat(bands->info_.shmid, nullptr, 0);
+    if (at != reinterpret_cast<void*>(-1)) {
+      bands->info_.shmaddr = bands->image_->data = static_cast<char*>(at);
+      bands->info_.readOnly = True;
+      const WatchedRequests requests(display);
+      XShmAttach(display, &bands->info_);
+      XSync(display, False);
+      bands->attached_ = requests.Errors() == 0;
+    }
+    // Gone once both sides have let go of it, however the process ends.
+    shmctl(bands->info_.shmid, IPC_RMID, nullptr);
+    if (!bands->attached_) return nullptr;
+    bands->completion_ = XShmGetEventBase(display) + ShmCompletion;
+    return bands;
+  }
+
+  ~SharedBands() {
+    if (attached_) XShmDetach(display_, &info_);
+    if (info_.shmaddr != nullptr) shmdt(info_.shmaddr);
+    if (image_ != nullptr) {
+      image_->data = nullptr;    // the segment's, detached above
+      image_->obdata = nullptr;  // info_
+      XDestroyImage(image_);
+    }
+  }
+  SharedBands(const SharedBands&) = delete;
+  SharedBands& operator=(const SharedBands&) = delete;
+
+  int Width() const { return image_->width; }
+
+  // The next band of the ring, once the server no longer reads it.
+  int Acquire() {
+    const int slot = next_;
+    next_ = (next_ + 1) % kSlots;
+    while (!Done(put_at_[slot])) {
+      XEvent event;
+      while (XCheckTypedEvent(display_, completion_, &event)) {
+      }
+      if (Done(put_at_[slot])) break;
+      pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+      if (poll(&connection, 1, kPatienceMs) <= 0) {
+        XSync(display_, False);
+        break;
+      }
+    }
+    return slot;
+  }
+
+  uint8_t* Row(int slot, int y) {
+    return reinterpret_cast<uint8_t*>(image_->data) +
+           static_cast<size_t>(slot * kRows + y) * image_->bytes_per_line;
+  }
+
+  // The first `rows` rows of band `slot`, `width` pixels, to (x, y) of `window`.
+  void Put(Window window, GC gc, int slot, int x, int y, int width, int rows) {
+    put_at_[slot] = NextRequest(display_);
+    XShmPutImage(display_, window, gc, image_, 0, slot * kRows, x, y, static_cast<unsigned>(width),
+                 static_cast<unsigned>(rows), True);
+    XFlush(display_);
+  }
+
+ private:
+  explicit SharedBands(Display* display) : display_(display) { info_.shmaddr = nullptr; }
+
+  // Whether the server has carried out request `serial` (0: none was made).
+  bool Done(unsigned long serial) const {
+    return serial == 0 || LastKnownRequestProcessed(display_) >= serial;
+  }
+
+  Display* display_;
+  XImage* image_ = nullptr;
+  XShmSegmentInfo info_{};
+  bool attached_ = false;
+  int completion_ = 0;
+  int next_ = 0;
+  std::array<unsigned long, kSlots> put_at_{};
+};
+#endif
+
 // Straight to the X server, a band of rows at a time, on SDL's own display
 // connection (this thread is the only one that uses it). The window's
 // background is the pixel of colour 0, so the server itself fills what lies
@@ -172,6 +284,27 @@ class X11Painter final : public Painter {
       std::string why;
       if (!MakeBand(area.w, why)) return Unpaintable(why);
     }
+#ifdef GRAPH_HAVE_XSHM
+    // A window painted again and again shares memory with the server once
+    // it has been painted whole a few times over; a picture drawn once is not
+    // worth the round trip and the memory that costs.
+    painted_ += static_cast<uint64_t>(area.w) * static_cast<uint64_t>(area.h);
+    if (!shared_tried_ && bytes_ &&
+        painted_ >= kShareAfterWholes * static_cast<uint64_t>(copy.Width()) * copy.Height()) {
+      shared_tried_ = true;
+      shared_ = SharedBands::Make(display_, visual_, depth_, copy.Width());
+    }
+    if (shared_ && area.w <= shared_->Width()) {
+      for (int top = area.y; top < area.y + area.h; top += SharedBands::kRows) {
+        const int rows = std::min(SharedBands::kRows, area.y + area.h - top);
+        const int slot = shared_->Acquire();
+        for (int y = 0; y < rows; ++y)
+          bytes_->Pack(copy.Row(top + y) + area.x, area.w, shared_->Row(slot, y));
+        shared_->Put(window_, gc_, slot, area.x, top, area.w, rows);
+      }
+      return;
+    }
+#endif
     for (int top = area.y; top < area.y + area.h; top += kBandRows) {
       const int rows = std::min(kBandRows, area.y + area.h - top);
       for (int y = 0; y < rows; ++y) PutRow(copy.Row(top + y) + area.x, area.w, y);
@@ -325,6 +458,12 @@ class X11Painter final : public Painter {
   XImage* band_ = nullptr;
   std::unique_ptr<char[]> band_data_;
   std::optional<PixelBytes> bytes_;
+#ifdef GRAPH_HAVE_XSHM
+  static constexpr uint64_t kShareAfterWholes = 4;
+  std::unique_ptr<SharedBands> shared_;
+  bool shared_tried_ = false;
+  uint64_t painted_ = 0;
+#endif
   bool said_unpaintable_ = false;
 };
 
