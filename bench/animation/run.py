@@ -20,32 +20,15 @@ and those one palette change causes (one).
 
 import argparse
 import os
-import select
 import statistics
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from virtual_screen import start_screen  # noqa: E402
+
 SCREEN = (1600, 1000)
 FPS_TARGET = 1.5  # the floor's frames per second over ours, at most
-
-
-def start_screen():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten",
-         "tcp", "-noreset"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        ready, _, _ = select.select([read_end], [], [], 30)
-        chunk = os.read(read_end, 16) if ready else b""
-        if not chunk:
-            server.kill()
-            sys.exit("the X server did not start")
-        number += chunk
-    os.close(read_end)
-    return server, dict(os.environ, DISPLAY=":" + number.decode().strip())
 
 
 def run(command, env):
@@ -69,7 +52,7 @@ def main():
         if not os.access(path, os.X_OK):
             sys.exit("missing %s: build %s with the benchmarks first" % (path, args.build))
 
-    server, env = start_screen()
+    server, env = start_screen(SCREEN)
     try:
         paced, unpaced, shown, floors, hidden, palette = [], [], [], [], [], []
         size = None

@@ -24,10 +24,12 @@ CPU time of the program's own process while it waits, in clock ticks.
 import argparse
 import contextlib
 import os
-import select
 import statistics
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from virtual_screen import start_screen  # noqa: E402
 import time
 
 SCREEN = (1600, 1000)
@@ -42,25 +44,6 @@ WINE_WALL_TARGET = 1.3
 WINE_TICKS_TARGET = 0
 WINE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
                            "wine.sh")
-
-
-def start_screen():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten",
-         "tcp", "-noreset"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        ready, _, _ = select.select([read_end], [], [], 30)
-        chunk = os.read(read_end, 16) if ready else b""
-        if not chunk:
-            server.kill()
-            sys.exit("the X server did not start")
-        number += chunk
-    os.close(read_end)
-    return server, dict(os.environ, DISPLAY=":" + number.decode().strip())
 
 
 def one_run(command, env, cwd):
@@ -107,7 +90,7 @@ def waiting_cpu(program, env, cwd, seconds):
 @contextlib.contextmanager
 def wine_desktop(prefix):
     """Xvfb, openbox and a warm Wine session in `prefix`; yields the environment."""
-    server, env = start_screen()
+    server, env = start_screen(SCREEN)
     quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     manager = wine = None
     try:
@@ -233,7 +216,7 @@ def main():
         if not os.access(command[0], os.X_OK):
             sys.exit("missing %s: build %s with the benchmarks first" % (command[0], args.build))
 
-    server, env = start_screen()
+    server, env = start_screen(SCREEN)
     try:
         results = {name: ([], []) for name, _ in programs}
         for name, command in programs:  # once each, to warm the caches
