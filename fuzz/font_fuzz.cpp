@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "stroked_font.h"
-#include "surface.h"
+#include "text/stroked_font.h"
+#include "surface/surface.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "backend.h"
+#include "backend/backend.h"
 #include "offscreen.h"
 #include "sheet.h"
 #include "stroked_fixture.h"

@@ -1,5 +1,5 @@
 // The built-in 8x8 font's data.
-#include "builtin_font.h"
+#include "text/builtin_font.h"
 
 #include <gtest/gtest.h>
 

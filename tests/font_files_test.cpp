@@ -1,5 +1,5 @@
 // Font files: what selecting a stroked font does with whatever file is there.
-#include "font_files.h"
+#include "text/font_files.h"
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "font_names.h"
+#include "text/font_names.h"
 #include "offscreen.h"
 #include "sheet.h"
-#include "state.h"
+#include "api/state.h"
 #include "stroked_fixture.h"
 
 namespace {

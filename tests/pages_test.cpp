@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "offscreen.h"
-#include "palette.h"
+#include "surface/palette.h"
 #include "recording_backend.h"
-#include "state.h"
+#include "api/state.h"
 
 namespace graph {
 std::ostream& operator<<(std::ostream& out, const Rect& r) {

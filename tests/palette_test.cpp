@@ -1,6 +1,6 @@
 // The palette and the background colour, offscreen: what GetPalette and
 // GetSurfaceView say after each change, and that no pixel ever changes.
-#include "palette.h"
+#include "surface/palette.h"
 
 #include <graph/graph.h>
 #include <graph/offscreen.h>

@@ -1,12 +1,12 @@
 // Lines and bars on a bare surface.
-#include "raster.h"
+#include "raster/raster.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 
-#include "styles.h"
+#include "surface/styles.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "backend.h"
-#include "state.h"
+#include "backend/backend.h"
+#include "api/state.h"
 
 namespace testing_support {
 

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "builtin_font.h"
+#include "text/builtin_font.h"
 #include "offscreen.h"
-#include "styles.h"
+#include "surface/styles.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "stroked_font.h"
+#include "text/stroked_font.h"
 
 namespace testing_support {
 

@@ -1,6 +1,6 @@
 // The stroked-font file format: our fonts through writer and loader, and what
 // the loader accepts and rejects.
-#include "stroked_font.h"
+#include "text/stroked_font.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "font_names.h"
+#include "text/font_names.h"
 #include "stroked_fixture.h"
 
 namespace {

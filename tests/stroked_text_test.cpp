@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "font_names.h"
+#include "text/font_names.h"
 #include "offscreen.h"
 #include "stroked_fixture.h"
 

@@ -2,7 +2,7 @@
 // the nine justifications, the start-point rule and the current position;
 // and for every font the text settings, OutTextXY, the limits of sizes and
 // widths, and clipping.
-#include "text.h"
+#include "text/text.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "builtin_font.h"
+#include "text/builtin_font.h"
 #include "offscreen.h"
 #include "stroked_fixture.h"
 

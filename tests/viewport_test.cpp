@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "offscreen.h"
-#include "palette.h"
+#include "surface/palette.h"
 #include "shape_checks.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "state.h"
+#include "api/state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "palette.h"
+#include "surface/palette.h"
 
 namespace graph::desktop {
 

@@ -2,7 +2,7 @@
 // a window kept by a thread of its own (see window_thread.h).
 #include <memory>
 
-#include "backend.h"
+#include "backend/backend.h"
 #include "desktop/window_thread.h"
 #include "graph/graph.h"
 

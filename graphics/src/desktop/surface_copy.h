@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "palette.h"
-#include "surface.h"
+#include "surface/palette.h"
+#include "surface/surface.h"
 
 namespace graph::desktop {
 

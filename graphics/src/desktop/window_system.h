@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "backend.h"
+#include "backend/backend.h"
 #include "desktop/surface_copy.h"
 
 namespace graph::desktop {

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "backend.h"
+#include "backend/backend.h"
 #include "desktop/surface_copy.h"
 #include "desktop/window_system.h"
 

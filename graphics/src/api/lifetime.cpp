@@ -1,0 +1,286 @@
+// The public API: drivers and modes, opening and closing the graphics, the
+// mode and driver queries, and the result code.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "api/api.h"
+#include "graph/graph.h"
+#include "graph/offscreen.h"
+
+namespace graph {
+
+GraphState& State() {
+  static GraphState state;
+  return state;
+}
+
+void RequireGraphics() {
+  if (State().open) return;
+  std::fputs("Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n",
+             stderr);
+  std::fflush(stderr);
+  std::exit(1);
+}
+
+Viewport WholeSurface(const GraphState& s) {
+  const Surface& page = s.ActivePage();
+  return Viewport{0, 0, page.width - 1, page.height - 1, true};
+}
+
+namespace {
+
+Driver* FindDriver(int16_t id) {
+  for (Driver* d : Drivers())
+    if (d->Id() == id) return d;
+  return nullptr;
+}
+
+// The best mode of all detectable drivers: most colours, then widest, then tallest.
+bool BestMode(int16_t& driver, int16_t& mode) {
+  bool found = false;
+  Mode best;
+  for (Driver* d : Drivers()) {
+    if (!d->Detectable()) continue;
+    const std::vector<Mode> modes = d->Modes();
+    for (size_t i = 0; i < modes.size(); ++i) {
+      const Mode& m = modes[i];
+      const bool better =
+          !found || m.colours > best.colours ||
+          (m.colours == best.colours &&
+           (m.width > best.width || (m.width == best.width && m.height > best.height)));
+      if (better) {
+        found = true;
+        best = m;
+        driver = d->Id();
+        mode = static_cast<int16_t>(i);
+      }
+    }
+  }
+  return found;
+}
+
+// Two cleared pages of the mode's size. Throws std::bad_alloc.
+std::array<Surface, kPages> NewPages(const Mode& m) {
+  std::array<Surface, kPages> pages;
+  for (Surface& page : pages) page = Surface(m.width, m.height);
+  return pages;
+}
+
+// Every setting GraphDefaults resets but the palette and the background colour.
+void ResetDrawingState(GraphState& s) {
+  s.position = {};
+  s.viewport = WholeSurface(s);
+  s.write_mode = CopyPut;
+  s.colour = White;
+  s.xasp = s.yasp = 10000;
+  s.arc = ArcEnds{};
+  s.line = LineSettings{};
+  s.fill = FillSettings{SolidFill, s.MaxColour()};
+  s.text = TextSettings{};
+}
+
+void CloseAtExit() {
+  CloseGraph();
+}
+
+}  // namespace
+
+}  // namespace graph
+
+using graph::State;
+
+void DetectGraph(int16_t& driver, int16_t& mode) {
+  int16_t best_driver = driver, best_mode = mode;
+  bool found = false;
+  int16_t error =
+      graph::Guarded(GrNoLoadMem, [&] { found = graph::BestMode(best_driver, best_mode); });
+  if (error == GrOk && !found) error = GrNotDetected;
+  if (error != GrOk) {
+    driver = error;  // why there is no driver
+    mode = 0;
+    return graph::Fail(error);
+  }
+  driver = best_driver;
+  mode = best_mode;
+}
+
+namespace {
+
+// InitGraph's work, once graphics are closed: may throw when memory, a
+// thread or a window cannot be had.
+void OpenGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
+  auto& s = State();
+  if (driver == Detect) {
+    DetectGraph(driver, mode);
+    if (driver < 0) return;  // DetectGraph left the reason
+  }
+  graph::Driver* d = graph::FindDriver(driver);
+  if (d == nullptr) return graph::Fail(GrNotDetected);
+  const std::vector<graph::Mode> modes = d->Modes();
+  if (mode < 0 || mode >= static_cast<int>(modes.size())) return graph::Fail(GrInvalidMode);
+
+  const graph::Mode& m = modes[mode];
+  s.screen.pages = graph::NewPages(m);
+  s.screen.visual = s.active_page = 0;
+  graph::ResetPalette(s);
+
+  int16_t error = GrOk;
+  std::unique_ptr<graph::Backend> backend = d->Open(mode, s.screen, error);
+  if (!backend) {
+    s.screen.pages = {};
+    return graph::Fail(error != GrOk ? error : int16_t{GrError});
+  }
+
+  static const bool registered = (std::atexit(graph::CloseAtExit), true);
+  (void)registered;
+  s.backend = std::move(backend);
+  s.driver = d;
+  s.mode_number = mode;
+  s.mode = m;
+  s.open = true;
+  s.result = GrOk;
+  if (font_path != s.font_path) s.fonts.ForgetBuiltins();  // other files, other fonts
+  s.font_path = std::string(font_path);
+  graph::ResetDrawingState(s);
+}
+
+}  // namespace
+
+void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
+  if (State().open) CloseGraph();
+  const int16_t error = graph::Guarded(GrNoLoadMem, [&] { OpenGraph(driver, mode, font_path); });
+  if (error != GrOk) {
+    CloseGraph();  // whatever was made is let go: the library stays out of graphics mode
+    graph::Fail(error);
+  }
+}
+
+void CloseGraph() {
+  auto& s = State();
+  s.backend.reset();  // a desktop back end destroys its window and ends its thread here
+  s.open = false;
+  s.screen.pages = {};  // the pages' memory goes with them
+}
+
+int16_t GraphResult() {
+  const int16_t r = State().result;
+  State().result = GrOk;
+  return r;
+}
+
+// Modes are numbered by their place in the driver's list, from 0; the
+// queries below read the list of the driver graphics are open with.
+
+int16_t GetGraphMode() {
+  const auto& s = State();
+  return s.open ? s.mode_number : int16_t{0};
+}
+
+int16_t GetMaxMode() {
+  const auto& s = State();
+  if (!s.open) return 0;
+  size_t count = 0;
+  if (const int16_t error = graph::Guarded(GrNoLoadMem, [&] { count = s.driver->Modes().size(); }))
+    graph::Fail(error);
+  return static_cast<int16_t>(std::max<size_t>(count, 1) - 1);
+}
+
+// Known drivers give 0 and their highest mode, with or without open graphics:
+// the desktop's modes are measured as DetectGraph measures them. A driver
+// that is unknown, or has no mode now (no display; no MemoryMode asked for
+// yet), gives -1, -1.
+void GetModeRange(int16_t driver, int16_t& lo, int16_t& hi) {
+  lo = hi = -1;
+  graph::Driver* d = graph::FindDriver(driver);
+  if (d == nullptr) return;
+  size_t count = 0;
+  if (const int16_t error = graph::Guarded(GrNoLoadMem, [&] { count = d->Modes().size(); }))
+    return graph::Fail(error);
+  if (count == 0) return;
+  lo = 0;
+  hi = static_cast<int16_t>(count - 1);
+}
+
+// "WIDTHxHEIGHT N colours" for a mode of the open driver; a mode number it
+// does not have gives "" and GrError.
+std::string GetModeName(int16_t mode) {
+  const auto& s = State();
+  if (!s.open) return {};
+  std::string name;
+  const int16_t error = graph::Guarded(GrNoLoadMem, [&] {
+    const std::vector<graph::Mode> modes = s.driver->Modes();
+    if (mode < 0 || mode >= static_cast<int>(modes.size())) return graph::Fail(GrError);
+    const graph::Mode& m = modes[static_cast<size_t>(mode)];
+    name = std::to_string(m.width) + "x" + std::to_string(m.height) + " " +
+           std::to_string(m.colours) + " colours";
+  });
+  if (error != GrOk) {
+    graph::Fail(error);
+    return {};
+  }
+  return name;
+}
+
+// The open driver's name: "Desktop" or "Memory".
+std::string GetDriverName() {
+  const auto& s = State();
+  std::string name;
+  if (s.open) {
+    if (const int16_t error = graph::Guarded(GrNoLoadMem, [&] { name = s.driver->Name(); }))
+      graph::Fail(error);
+  }
+  return name;
+}
+
+// The visual page, in the colours it is shown in.
+SurfaceView GetSurfaceView() {
+  const auto& s = State();
+  if (!s.open) return {};
+  const graph::Surface& page = s.screen.Visual();
+  return {page.width, page.height, page.pixels.data(), s.screen.colours.data()};
+}
+
+// The pages of the new mode are taken before the old ones go, so that
+// without the memory for them everything stays as it was.
+void SetGraphMode(int16_t mode) {
+  auto& s = State();
+  if (!s.open) return graph::Fail(GrNoInitGraph);
+  std::vector<graph::Mode> modes;
+  std::array<graph::Surface, graph::kPages> pages;
+  const int16_t error = graph::Guarded(GrNoLoadMem, [&] {
+    modes = s.driver->Modes();
+    if (mode >= 0 && mode < static_cast<int>(modes.size())) pages = graph::NewPages(modes[mode]);
+  });
+  if (error != GrOk) return graph::Fail(error);
+  if (mode < 0 || mode >= static_cast<int>(modes.size())) return graph::Fail(GrInvalidMode);
+  {
+    graph::DrawScope scope;
+    s.screen.pages.swap(pages);
+    s.screen.visual = s.active_page = 0;
+    s.backend->Flipped();
+    graph::ResetPalette(s);
+  }
+  pages = {};  // the old mode's
+  s.mode = modes[mode];
+  s.mode_number = mode;
+  graph::ResetDrawingState(s);
+  if (!s.backend->SwitchMode(s.mode, mode)) graph::Fail(GrError);
+}
+
+void RestoreCrtMode() {
+  auto& s = State();
+  if (!s.open) return graph::Fail(GrNoInitGraph);
+  s.backend->Hide();
+}
+
+void GraphDefaults() {
+  auto& s = State();
+  if (!s.open) return graph::Fail(GrNoInitGraph);
+  graph::ResetDrawingState(s);
+  graph::DrawScope scope;
+  graph::ResetPalette(s);
+}

@@ -1,0 +1,25 @@
+// The public API: the two pages of every mode. Drawing goes to the active
+// page; the window shows the visual one. Showing the other page changes no
+// pixel: the back end is told to show that page, whole, as it is.
+#include "api/api.h"
+#include "graph/graph.h"
+
+using graph::kPages;
+using graph::State;
+
+void SetActivePage(uint16_t page) {
+  auto& s = State();
+  if (page >= kPages) return graph::Fail(GrError);
+  if (!s.open) return graph::Fail(GrNoInitGraph);
+  s.active_page = page;
+}
+
+void SetVisualPage(uint16_t page) {
+  auto& s = State();
+  if (page >= kPages) return graph::Fail(GrError);
+  if (!s.open) return graph::Fail(GrNoInitGraph);
+  if (s.screen.visual == page) return;
+  graph::DrawScope scope;
+  s.screen.visual = page;
+  s.backend->Flipped();
+}

@@ -1,0 +1,119 @@
+// The public API: the palette and the background colour. Both only change
+// how indices are shown, never a pixel: the state keeps the palette as set
+// (PaletteSettings), and the colours on show follow from it and from the
+// background colour, under the lock, so a window repaints at once.
+#include <algorithm>
+
+#include "api/api.h"
+#include "graph/graph.h"
+
+namespace graph {
+
+void ShowColours(GraphState& s) {
+  Palette shown = s.palette.colours;
+  // Index 0 is shown in the colour of the background colour's entry; the
+  // background colour 0 is index 0's own entry.
+  shown[kBackground] = s.palette.colours[s.background];
+  if (shown == s.screen.colours) return;
+  s.screen.colours = shown;
+  if (s.backend) s.backend->Recoloured();
+}
+
+void ResetPalette(GraphState& s) {
+  for (int i = 0; i < 256; ++i) s.palette.entries[i] = static_cast<int16_t>(i);
+  s.palette.colours = DefaultPalette();
+  s.background = Black;
+  ShowColours(s);
+}
+
+namespace {
+
+// A default colour that the mode has: 0 to GetMaxColor.
+bool IsColour(const GraphState& s, int colour) {
+  return colour >= 0 && colour <= s.MaxColour();
+}
+
+// Index `index` shows default colour `colour`.
+void SetEntry(GraphState& s, int index, int16_t colour) {
+  s.palette.entries[index] = colour;
+  s.palette.colours[index] = DefaultPalette()[colour];
+}
+
+}  // namespace
+
+}  // namespace graph
+
+using graph::State;
+
+int16_t GetPaletteSize() {
+  const auto& s = State();
+  return s.open ? static_cast<int16_t>(s.mode.colours) : int16_t{0};
+}
+
+// Entries beyond the mode's colours are 0.
+void GetDefaultPalette(PaletteType& palette) {
+  const auto& s = State();
+  palette = PaletteType{};
+  if (!s.open) return;
+  palette.size = static_cast<uint16_t>(s.mode.colours);
+  for (int i = 0; i < s.mode.colours; ++i) palette.colors[i] = static_cast<int16_t>(i);
+}
+
+void GetPalette(PaletteType& palette) {
+  const auto& s = State();
+  palette = PaletteType{};
+  if (!s.open) return;
+  palette.size = static_cast<uint16_t>(s.mode.colours);
+  std::copy_n(s.palette.entries.begin(), s.mode.colours, palette.colors);
+}
+
+void SetPalette(uint16_t index, int16_t colour) {
+  auto& s = State();
+  if (!s.open) return graph::Fail(GrNoInitGraph);
+  if (index > s.MaxColour() || !graph::IsColour(s, colour)) return graph::Fail(GrError);
+  graph::DrawScope scope;
+  graph::SetEntry(s, index, colour);
+  graph::ShowColours(s);
+}
+
+// Takes the first `size` entries (at most the mode's colours); every one must
+// be a colour of the mode or -1, else nothing changes. -1 leaves an entry as
+// it is: GetPalette's kOwnColour is -1, so what GetPalette gave is taken back.
+void SetAllPalette(const PaletteType& palette) {
+  static_assert(graph::kOwnColour == -1);
+  auto& s = State();
+  if (!s.open) return graph::Fail(GrNoInitGraph);
+  const int n = std::min<int>(palette.size, s.mode.colours);
+  for (int i = 0; i < n; ++i)
+    if (palette.colors[i] != -1 && !graph::IsColour(s, palette.colors[i]))
+      return graph::Fail(GrError);
+  graph::DrawScope scope;
+  for (int i = 0; i < n; ++i)
+    if (palette.colors[i] != -1) graph::SetEntry(s, i, palette.colors[i]);
+  graph::ShowColours(s);
+}
+
+void SetRGBPalette(uint16_t index, uint16_t r, uint16_t g, uint16_t b) {
+  auto& s = State();
+  if (!s.open) return graph::Fail(GrNoInitGraph);
+  if (index > s.MaxColour() || r > 255 || g > 255 || b > 255) return graph::Fail(GrError);
+  graph::DrawScope scope;
+  s.palette.entries[index] = graph::kOwnColour;
+  s.palette.colours[index] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g),
+                              static_cast<uint8_t>(b)};
+  graph::ShowColours(s);
+}
+
+void SetBkColor(uint16_t colour) {
+  auto& s = State();
+  if (colour > s.MaxColour()) return graph::Fail(GrError);
+  s.background = colour;
+  if (!s.open) return;
+  graph::DrawScope scope;
+  graph::ShowColours(s);
+}
+
+uint16_t GetBkColor() {
+  const auto& s = State();
+  return s.open ? s.background : 0;
+}

@@ -1,0 +1,135 @@
+// The public API: curves, filled shapes and flood fill, handed to the curves,
+// polygon and flood fill modules through the call's drawing target; the
+// aspect ratio and the end points of the last arc.
+#include <algorithm>
+#include <span>
+
+#include "api/api.h"
+#include "raster/curves.h"
+#include "raster/flood_fill.h"
+#include "graph/graph.h"
+#include "raster/polygon.h"
+
+namespace graph {
+
+namespace {
+
+// A circle's vertical radius under the aspect ratio: radius * xasp / yasp,
+// rounded. The largest radius a caller can give is the largest drawn, so an
+// aspect that would stretch a circle further holds it there.
+int VerticalRadius(const GraphState& s, uint16_t radius) {
+  const uint64_t scaled = (uint64_t{radius} * s.xasp * 2 + s.yasp) / (uint64_t{s.yasp} * 2);
+  return static_cast<int>(std::min<uint64_t>(scaled, UINT16_MAX));
+}
+
+void RememberArc(GraphState& s, int x, int y, const ArcEndPoints& ends) {
+  s.arc = {x, y, x + ends.start.x, y + ends.start.y, x + ends.end.x, y + ends.end.y};
+}
+
+// Curves and filled shapes are stored whatever the write mode.
+template <typename Draw>
+void Shape(int16_t out_of_memory, Draw draw) {
+  RequireGraphics();
+  GraphState& s = State();
+  DrawScope scope;
+  WithMemory(out_of_memory, [&] {
+    Target target = DrawingTarget();
+    draw(target, s, FillBrush(s), LinePen(s));
+  });
+}
+
+}  // namespace
+
+}  // namespace graph
+
+using graph::ArcEndPoints;
+using graph::Brush;
+using graph::GraphState;
+using graph::Pen;
+using graph::State;
+using graph::Target;
+
+void Circle(int16_t x, int16_t y, uint16_t radius) {
+  graph::Shape(GrError, [&](Target& t, GraphState& s, const Brush&, const Pen& pen) {
+    graph::DrawEllipse(t, x, y, radius, graph::VerticalRadius(s, radius), pen);
+  });
+}
+
+void Arc(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t radius) {
+  graph::Shape(GrError, [&](Target& t, GraphState& s, const Brush&, const Pen& pen) {
+    const ArcEndPoints ends = graph::DrawEllipseArc(
+        t, x, y, radius, graph::VerticalRadius(s, radius), graph::Angles(stangle, endangle), pen);
+    graph::RememberArc(s, x, y, ends);
+  });
+}
+
+void Ellipse(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t xradius,
+             uint16_t yradius) {
+  graph::Shape(GrError, [&](Target& t, GraphState& s, const Brush&, const Pen& pen) {
+    const ArcEndPoints ends =
+        graph::DrawEllipseArc(t, x, y, xradius, yradius, graph::Angles(stangle, endangle), pen);
+    graph::RememberArc(s, x, y, ends);
+  });
+}
+
+void FillEllipse(int16_t x, int16_t y, uint16_t xradius, uint16_t yradius) {
+  graph::Shape(GrNoScanMem, [&](Target& t, GraphState&, const Brush& brush, const Pen& pen) {
+    graph::FillEllipseShape(t, x, y, xradius, yradius, brush, pen);
+  });
+}
+
+void PieSlice(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t radius) {
+  graph::Shape(GrNoScanMem, [&](Target& t, GraphState& s, const Brush& brush, const Pen& pen) {
+    const ArcEndPoints ends =
+        graph::FillEllipseSlice(t, x, y, radius, graph::VerticalRadius(s, radius),
+                                graph::Angles(stangle, endangle), brush, pen);
+    graph::RememberArc(s, x, y, ends);
+  });
+}
+
+void Sector(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t xradius,
+            uint16_t yradius) {
+  graph::Shape(GrNoScanMem, [&](Target& t, GraphState& s, const Brush& brush, const Pen& pen) {
+    const ArcEndPoints ends = graph::FillEllipseSlice(t, x, y, xradius, yradius,
+                                                      graph::Angles(stangle, endangle), brush, pen);
+    graph::RememberArc(s, x, y, ends);
+  });
+}
+
+void FillPoly(uint16_t n, const PointType* points) {
+  graph::RequireGraphics();
+  if (n < 3 || points == nullptr) return graph::Fail(GrError);
+  graph::Shape(GrNoScanMem, [&](Target& t, GraphState&, const Brush& brush, const Pen& pen) {
+    graph::FillPolygon(t, std::span(points, n), brush, pen);
+  });
+}
+
+void FloodFill(int16_t x, int16_t y, uint16_t border) {
+  graph::RequireGraphics();
+  if (border > State().MaxColour()) return graph::Fail(GrError);
+  graph::Shape(GrNoFloodMem, [&](Target& t, GraphState&, const Brush& brush, const Pen&) {
+    graph::FloodFillRegion(t, x, y, static_cast<uint8_t>(border), brush);
+  });
+}
+
+void GetArcCoords(ArcCoordsType& coords) {
+  const auto& s = State();
+  if (!s.open) {
+    coords = {};
+    return;
+  }
+  const auto c = [](int v) { return static_cast<int16_t>(v); };
+  coords = {c(s.arc.x), c(s.arc.y), c(s.arc.xstart), c(s.arc.ystart), c(s.arc.xend), c(s.arc.yend)};
+}
+
+void SetAspectRatio(uint16_t xasp, uint16_t yasp) {
+  if (xasp == 0 || yasp == 0) return graph::Fail(GrError);
+  State().xasp = xasp;
+  State().yasp = yasp;
+}
+
+void GetAspectRatio(uint16_t& xasp, uint16_t& yasp) {
+  const auto& s = State();
+  xasp = s.open ? s.xasp : 0;
+  yasp = s.open ? s.yasp : 0;
+}

@@ -1,0 +1,121 @@
+// The public API: text settings, text drawing and text measures. Whatever
+// font is in use, it is measured and drawn through the Font interface
+// (text.h): the built-in font in builtin_text.cpp, stroked ones in
+// stroked_text.cpp.
+#include <algorithm>
+
+#include "api/api.h"
+#include "graph/graph.h"
+#include "text/stroked_font.h"
+#include "text/text.h"
+
+namespace graph {
+
+namespace {
+
+static_assert(static_cast<uint16_t>(Direction::kVertical) == VertDir);
+static_assert(static_cast<uint16_t>(HorizontalJustify::kCentre) == CenterText &&
+              static_cast<uint16_t>(HorizontalJustify::kRight) == RightText);
+static_assert(static_cast<uint16_t>(VerticalJustify::kBottom) == BottomText &&
+              static_cast<uint16_t>(VerticalJustify::kTop) == TopText);
+
+// A length as the API's 16-bit values can hold it: at most 32767.
+int16_t Saturated(long long length) {
+  return static_cast<int16_t>(std::clamp<long long>(length, INT16_MIN, INT16_MAX));
+}
+
+// Writes `text` with its anchor at (x, y) in the settings in force.
+void Write(int x, int y, std::string_view text) {
+  const GraphState& s = State();
+  const TextSettings& t = s.text;
+  DrawScope scope;
+  Target target = DrawingTarget();
+  t.face->Draw(target, text, t.size,
+               {x, y, t.direction, t.horizontal, t.vertical, s.Ink(s.colour)});
+}
+
+}  // namespace
+
+}  // namespace graph
+
+using graph::State;
+
+void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
+  auto& s = State();
+  if (font > s.fonts.Last()) return graph::Fail(GrInvalidFontNum);
+  s.text.direction =
+      direction == VertDir ? graph::Direction::kVertical : graph::Direction::kHorizontal;
+  s.text.size = graph::CharSize::Standard(size);
+  s.text.font = DefaultFont;
+  s.text.face = &graph::BuiltinFont();
+  if (font == DefaultFont) return;
+
+  int16_t error = GrOk;
+  const graph::StrokedFont* stroked = nullptr;
+  if (const int16_t failed =
+          graph::Guarded(GrNoFontMem, [&] { stroked = s.fonts.Get(font, s.font_path, error); }))
+    error = failed;
+  if (stroked != nullptr) {
+    s.text.font = font;
+    s.text.face = stroked;
+  } else {
+    graph::Fail(error);  // the built-in font, in the direction and size just asked for
+  }
+}
+
+void SetTextJustify(uint16_t horizontal, uint16_t vertical) {
+  if (horizontal > RightText || vertical > TopText) return graph::Fail(GrError);
+  State().text.horizontal = static_cast<graph::HorizontalJustify>(horizontal);
+  State().text.vertical = static_cast<graph::VerticalJustify>(vertical);
+}
+
+void SetUserCharSize(uint16_t multx, uint16_t divx, uint16_t multy, uint16_t divy) {
+  if (divx == 0 || divy == 0) return graph::Fail(GrError);
+  State().text.size = graph::CharSize::User({multx, divx}, {multy, divy});
+}
+
+int16_t InstallUserFont(std::string_view file_name) {
+  const int font = State().fonts.Install(file_name);
+  if (font == 0) {
+    graph::Fail(GrError);
+    return GrError;
+  }
+  return static_cast<int16_t>(font);
+}
+
+void OutText(std::string_view text) {
+  auto& s = State();
+  if (!s.open) return;
+  graph::Write(s.position.x, s.position.y, text);
+  if (s.text.direction == graph::Direction::kHorizontal &&
+      s.text.horizontal == graph::HorizontalJustify::kLeft)
+    s.position.x = graph::Saturated(s.position.x + TextWidth(text));
+}
+
+void OutTextXY(int16_t x, int16_t y, std::string_view text) {
+  if (!State().open) return;
+  graph::Write(x, y, text);
+}
+
+int16_t TextWidth(std::string_view text) {
+  const auto& s = State();
+  if (!s.open) return 0;
+  return graph::Saturated(s.text.face->Width(text, s.text.size));
+}
+
+int16_t TextHeight(std::string_view) {
+  const auto& s = State();
+  if (!s.open) return 0;
+  return graph::Saturated(s.text.face->Height(s.text.size));
+}
+
+void GetTextSettings(TextSettingsType& settings) {
+  const auto& s = State();
+  if (!s.open) {
+    settings = {};
+    return;
+  }
+  const graph::TextSettings& t = s.text;
+  settings = {t.font, static_cast<uint16_t>(t.direction), t.size.size,
+              static_cast<uint16_t>(t.horizontal), static_cast<uint16_t>(t.vertical)};
+}

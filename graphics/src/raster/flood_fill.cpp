@@ -1,0 +1,179 @@
+#include "raster/flood_fill.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "surface/byte_mask.h"
+
+namespace graph {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the row scans read bytes as words");
+
+// Row scans, eight pixels at a time.
+
+// The first x in [from, to] whose pixel is `c`, or to + 1.
+int FindSame(const uint8_t* row, int from, int to, uint8_t c) {
+  if (from > to) return to + 1;
+  const void* at = std::memchr(row + from, c, static_cast<size_t>(to - from + 1));
+  return at ? static_cast<int>(static_cast<const uint8_t*>(at) - row) : to + 1;
+}
+
+// The first x in [from, to] whose pixel is not `c`, or to + 1.
+int FindOther(const uint8_t* row, int from, int to, uint8_t c) {
+  int x = from;
+#ifdef __SSE2__
+  // Long runs of border (the walls between corridors), 64 pixels a step.
+  const __m128i same16 = _mm_set1_epi8(static_cast<char>(c));
+  const auto equal = [&](int at) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at)), same16);
+  };
+  for (; x + 64 <= to + 1; x += 64) {
+    const __m128i all = _mm_and_si128(_mm_and_si128(equal(x), equal(x + 16)),
+                                      _mm_and_si128(equal(x + 32), equal(x + 48)));
+    if (_mm_movemask_epi8(all) != 0xFFFF) break;
+  }
+#endif
+  const uint64_t same = Repeat(c);
+  for (; x + 8 <= to + 1; x += 8) {
+    uint64_t v;
+    std::memcpy(&v, row + x, 8);
+    if (v != same) return x + std::countr_zero(v ^ same) / 8;
+  }
+  for (; x <= to; ++x)
+    if (row[x] != c) return x;
+  return to + 1;
+}
+
+// The last x in [to, from], looking left from `from`, whose pixel is `c`, or to - 1.
+int FindSameLeft(const uint8_t* row, int from, int to, uint8_t c) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+  const uint64_t same = Repeat(c);
+  int x = from;
+  for (; x - 7 >= to; x -= 8) {
+    uint64_t v;
+    std::memcpy(&v, row + x - 7, 8);
+    v ^= same;  // zero bytes where the pixel is c
+    const uint64_t zeros = ~(((v & kLow7) + kLow7) | v) & kHigh;
+    if (zeros != 0) return x - 7 + (63 - std::countl_zero(zeros)) / 8;
+  }
+  for (; x >= to; --x)
+    if (row[x] == c) return x;
+  return to - 1;
+}
+
+// One bit per pixel of the clip rectangle: set once the pixel's span is filled.
+class Filled {
+ public:
+  explicit Filled(const Rect& clip)
+      : left_(clip.left),
+        top_(clip.top),
+        words_((static_cast<size_t>(clip.right - clip.left) + 64) / 64),
+        bits_(static_cast<uint64_t*>(
+            std::calloc(words_ * static_cast<size_t>(clip.bottom - clip.top + 1), 8))) {
+    if (!bits_) throw std::bad_alloc();
+  }
+
+  bool Test(int y, int x) const {
+    const size_t i = static_cast<size_t>(x - left_);
+    return (Row(y)[i / 64] >> (i % 64)) & 1;
+  }
+
+  void Mark(int y, int x0, int x1) {
+    uint64_t* row = Row(y);
+    const size_t first = static_cast<size_t>(x0 - left_), last = static_cast<size_t>(x1 - left_);
+    const uint64_t head = ~uint64_t{0} << (first % 64), tail = ~uint64_t{0} >> (63 - last % 64);
+    if (first / 64 == last / 64) {
+      row[first / 64] |= head & tail;
+      return;
+    }
+    row[first / 64] |= head;
+    for (size_t w = first / 64 + 1; w < last / 64; ++w) row[w] = ~uint64_t{0};
+    row[last / 64] |= tail;
+  }
+
+ private:
+  uint64_t* Row(int y) const { return bits_.get() + static_cast<size_t>(y - top_) * words_; }
+
+  struct Free {
+    void operator()(uint64_t* p) const { std::free(p); }
+  };
+  int left_, top_;
+  size_t words_;
+  std::unique_ptr<uint64_t, Free> bits_;  // zeroed pages cost nothing until touched
+};
+
+// A span still to fill: a whole run of row y; the part of row y its finder
+// looked at (from..to), where every run was found and needs no looking for
+// again; and the part of row py, the finder's row, likewise done with: the
+// finder's own run and the part of its row its own finder looked at.
+struct Span {
+  int y, left, right;
+  int from, to;
+  int py, pleft, pright;
+};
+
+}  // namespace
+
+void FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush) {
+  x = t.X(x), y = t.Y(y);
+  const Rect clip = t.Clip();
+  if (!clip.Contains(x, y)) return;
+  const Surface& page = t.Page();
+  if (page.At(x, y) == border) return;
+
+  Filled filled(clip);
+  std::vector<Span> todo;
+  {
+    const uint8_t* row = page.Row(y);
+    todo.push_back({y, FindSameLeft(row, x, clip.left, border) + 1,
+                    FindSame(row, x, clip.right, border) - 1, 0, -1, y, 0, -1});
+  }
+  // Pushes every run of row ny that meets [from, to], each extended to its ends.
+  const auto scan = [&](const Span& s, int ny, int from, int to) {
+    if (from > to) return;
+    const uint8_t* row = page.Row(ny);
+    // The runs found here need not look again at s's run, nor at what s's finder looked at.
+    const bool looked = s.from <= s.to;
+    const int done_left = looked ? std::min(s.left, s.from) : s.left;
+    const int done_right = looked ? std::max(s.right, s.to) : s.right;
+    for (int at = from; at <= to;) {
+      at = FindOther(row, at, to, border);
+      if (at > to) break;
+      const int left = at == from ? FindSameLeft(row, at, clip.left, border) + 1 : at;
+      const int right = FindSame(row, at, clip.right, border) - 1;
+      // Runs never overlap, so one bit tells whether this one is done.
+      if (!filled.Test(ny, at))
+        todo.push_back({ny, left, right, from, to, s.y, done_left, done_right});
+      at = right + 2;
+    }
+  };
+  while (!todo.empty()) {
+    const Span s = todo.back();
+    todo.pop_back();
+    if (filled.Test(s.y, s.left)) continue;  // reached twice before it was filled
+    filled.Mark(s.y, s.left, s.right);
+    t.PatternSpan(s.y, s.left, s.right, brush.pattern, brush.ink, brush.paper);
+    for (const int ny : {s.y - 1, s.y + 1}) {
+      if (ny < clip.top || ny > clip.bottom) continue;
+      if (ny == s.py) {  // the finder's row: only beyond what is done with there
+        scan(s, ny, s.left, std::min(s.right, s.pleft - 1));
+        scan(s, ny, std::max(s.left, s.pright + 1), s.right);
+      } else {
+        scan(s, ny, s.left, s.right);
+      }
+    }
+  }
+}
+
+}  // namespace graph

@@ -1,0 +1,19 @@
+// Flood fill through a Target, by spans with an explicit stack: the memory it
+// takes grows with the region's number of spans, never with a recursion.
+#pragma once
+
+#include <cstdint>
+
+#include "surface/target.h"
+
+namespace graph {
+
+// Fills with the brush the 4-connected region of pixels that are not `border`
+// around (x, y) (the caller's coordinates), within the target's clip. Nothing
+// when (x, y) is outside the clip or is `border` itself. The region is found
+// on the page as it was before the call: pixels the fill paints (in whatever
+// colours) are not looked at again. Throws std::bad_alloc when its
+// bookkeeping does not fit in memory; what was filled by then stays.
+void FloodFillRegion(Target& target, int x, int y, uint8_t border, const Brush& brush);
+
+}  // namespace graph

@@ -1,0 +1,40 @@
+// Rasterising: lines with a 16-bit style mask and bars with an 8x8 fill
+// pattern, drawn through a Target (clip, origin, write mode). Coordinates are
+// the caller's, relative to the target's origin.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "graph/graph.h"
+#include "surface/target.h"
+
+namespace graph {
+
+// Draws from a to b, both ends included (Bresenham). The mask follows the page
+// coordinate along the major axis, inside a viewport too: the pixel at c is
+// painted when bit (15 - c mod 16) is set, so a dashed line drawn through a
+// viewport dashes as it would on the whole page. Thickness 3 widens the line
+// across the minor axis.
+void DrawLine(Target& target, int x0, int y0, int x1, int y1, uint16_t mask, int thickness,
+              uint8_t colour);
+
+// Paints every pixel of [x1, x2] x [y1, y2] (corners in any order): pattern
+// bit set -> `ink`, clear -> `paper`. Pattern rows and bits count from the
+// page origin: row y mod 8, bit 7 - x mod 8.
+void FillBar(Target& target, int x1, int y1, int x2, int y2, const Pattern& pattern, uint8_t ink,
+             uint8_t paper);
+
+// Lines from each point to the next, and from the last back to the first
+// when `closed`. Drawn into one target, so in XOR mode a pixel that several
+// lines cross changes once.
+void DrawPolyline(Target& target, std::span<const PointType> points, bool closed, const Pen& pen);
+
+// A bar with depth: the front face [x1, x2] x [y1, y2] (corners in any order)
+// filled and outlined, the right face `depth` pixels deep up and to the right
+// at 45 degrees, and, when `top`, the top face. Without its top face a bar is
+// open where the next one stacked on it closes it.
+void DrawBar3D(Target& target, int x1, int y1, int x2, int y2, int depth, bool top,
+               const Brush& brush, const Pen& pen);
+
+}  // namespace graph
