@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "text/stroked_font.h"
 #include "surface/surface.h"
+#include "text/stroked_font.h"
 
 namespace {
 

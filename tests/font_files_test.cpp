@@ -17,11 +17,11 @@
 #include <thread>
 #include <vector>
 
-#include "text/font_names.h"
+#include "api/state.h"
 #include "offscreen.h"
 #include "sheet.h"
-#include "api/state.h"
 #include "stroked_fixture.h"
+#include "text/font_names.h"
 
 namespace {
 

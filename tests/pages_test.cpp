@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "offscreen.h"
-#include "surface/palette.h"
-#include "recording_backend.h"
 #include "api/state.h"
+#include "offscreen.h"
+#include "recording_backend.h"
+#include "surface/palette.h"
 
 namespace graph {
 std::ostream& operator<<(std::ostream& out, const Rect& r) {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "backend/backend.h"
 #include "api/state.h"
+#include "backend/backend.h"
 
 namespace testing_support {
 

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "text/builtin_font.h"
 #include "offscreen.h"
 #include "surface/styles.h"
+#include "text/builtin_font.h"
 
 namespace {
 

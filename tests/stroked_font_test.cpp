@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "text/font_names.h"
 #include "stroked_fixture.h"
+#include "text/font_names.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "text/font_names.h"
 #include "offscreen.h"
 #include "stroked_fixture.h"
+#include "text/font_names.h"
 
 namespace {
 

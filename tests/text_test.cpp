@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "text/builtin_font.h"
 #include "offscreen.h"
 #include "stroked_fixture.h"
+#include "text/builtin_font.h"
 
 namespace {
 

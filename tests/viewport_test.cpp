@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "offscreen.h"
-#include "surface/palette.h"
 #include "shape_checks.h"
+#include "surface/palette.h"
 
 namespace {
 

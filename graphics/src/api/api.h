@@ -6,8 +6,8 @@
 #include <exception>
 #include <new>
 
-#include "graph/graph.h"
 #include "api/state.h"
+#include "graph/graph.h"
 #include "surface/target.h"
 
 namespace graph {

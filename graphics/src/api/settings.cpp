@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "api/api.h"
-#include "graph/graph.h"
 #include "api/result_codes.h"
+#include "graph/graph.h"
 #include "surface/styles.h"
 
 using graph::State;

@@ -5,9 +5,9 @@
 #include <span>
 
 #include "api/api.h"
+#include "graph/graph.h"
 #include "raster/curves.h"
 #include "raster/flood_fill.h"
-#include "graph/graph.h"
 #include "raster/polygon.h"
 
 namespace graph {

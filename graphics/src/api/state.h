@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "backend/backend.h"
-#include "text/font_files.h"
 #include "surface/surface.h"
+#include "text/font_files.h"
 #include "text/text.h"
 
 namespace graph {

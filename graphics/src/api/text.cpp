@@ -2,12 +2,13 @@
 // font is in use, it is measured and drawn through the Font interface
 // (text.h): the built-in font in builtin_text.cpp, stroked ones in
 // stroked_text.cpp.
+#include "text/text.h"
+
 #include <algorithm>
 
 #include "api/api.h"
 #include "graph/graph.h"
 #include "text/stroked_font.h"
-#include "text/text.h"
 
 namespace graph {
 

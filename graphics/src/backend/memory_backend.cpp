@@ -3,10 +3,10 @@
 #include <new>
 #include <vector>
 
+#include "api/state.h"
 #include "backend/backend.h"
 #include "graph/graph.h"
 #include "graph/offscreen.h"
-#include "api/state.h"
 
 namespace graph {
 

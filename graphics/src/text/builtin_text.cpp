@@ -3,8 +3,8 @@
 #include <climits>
 #include <cstring>
 
-#include "text/builtin_font.h"
 #include "surface/byte_mask.h"
+#include "text/builtin_font.h"
 #include "text/text.h"
 
 namespace graph {

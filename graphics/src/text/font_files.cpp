@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "text/font_names.h"
 #include "graph/graph.h"
+#include "text/font_names.h"
 #include "text/regular_file.h"
 #include "text/stroked_font.h"
 
