@@ -38,35 +38,36 @@ int16_t Guarded(int16_t no_memory, Body body) noexcept {
 void RequireGraphics();
 
 // Holds the back end's surface lock for the length of one drawing operation
-// (or one change of what is on show). As it ends it hands the back end the
-// box of what the operation's targets drew, when they drew on the visual
-// page: so a window repaints that much and no more, and drawing on the
-// hidden page repaints nothing.
+// (or one change of what is on show), and keeps the box of what the
+// operation changed on the active page: its painters add their box to it
+// once each (surface/painter.h). As it ends it hands the back end that box
+// when it lies on the visual page: so a window repaints that much and no
+// more, and drawing on the hidden page repaints nothing.
 class DrawScope {
  public:
-  DrawScope() {
-    State().drawn = Rect{};
-    State().backend->Lock();
-  }
+  DrawScope() { State().backend->Lock(); }
   ~DrawScope() {
     GraphState& s = State();
-    if (!s.drawn.Empty() && s.active_page == s.screen.visual) s.backend->Changed(s.drawn);
-    s.drawn = Rect{};
+    if (!changed_.Empty() && s.active_page == s.screen.visual) s.backend->Changed(changed_);
     s.backend->Unlock();
   }
   DrawScope(const DrawScope&) = delete;
   DrawScope& operator=(const DrawScope&) = delete;
+
+  Rect* Changed() { return &changed_; }
+
+ private:
+  Rect changed_;
 };
 
 // Which operations follow the write mode: lines, rectangles and polylines.
 enum class Writes { kCopy, kWriteMode };
 
-// The active page seen through the viewport, for one drawing call. Make it
-// inside a DrawScope: in XOR mode it changes the page as it goes out of
-// scope, and it reports what it drew to the scope.
-Target DrawingTarget(Writes writes = Writes::kCopy);
+// The active page seen through the viewport, for one drawing call: what it
+// changes goes to `scope`.
+Target DrawingTarget(DrawScope& scope, Writes writes = Writes::kCopy);
 // The whole active page, origin at its corner, copy mode; likewise.
-Target PageTarget();
+Target PageTarget(DrawScope& scope);
 
 // The viewport covering the whole surface, clipping on.
 Viewport WholeSurface(const GraphState& s);

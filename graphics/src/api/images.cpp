@@ -48,10 +48,7 @@ void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer) {
   const graph::Rect area = graph::ImageArea(s, x1, y1, x2, y2);
   if (buffer == nullptr || area.Empty()) return graph::Fail(GrError);
   s.backend->Lock();
-  {
-    graph::Target target = graph::DrawingTarget();  // its page: the one drawing changes
-    graph::StoreImage(target.Page(), area, static_cast<uint8_t*>(buffer));
-  }
+  graph::StoreImage(s.ActivePage(), area, static_cast<uint8_t*>(buffer));
   s.backend->Unlock();
 }
 
@@ -60,7 +57,7 @@ void PutImage(int16_t x, int16_t y, const void* buffer, uint16_t op) {
   if (buffer == nullptr || op > NotPut) return graph::Fail(GrError);
   auto& s = State();
   graph::DrawScope scope;
-  graph::Target target = graph::DrawingTarget();
+  graph::Target target = graph::DrawingTarget(scope);
   graph::DrawImage(target, x, y, static_cast<const uint8_t*>(buffer), op,
                    static_cast<uint8_t>(s.MaxColour()));
 }

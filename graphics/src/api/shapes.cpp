@@ -33,7 +33,7 @@ void Shape(int16_t out_of_memory, Draw draw) {
   GraphState& s = State();
   DrawScope scope;
   WithMemory(out_of_memory, [&] {
-    Target target = DrawingTarget();
+    Target target = DrawingTarget(scope);
     draw(target, s, FillBrush(s), LinePen(s));
   });
 }

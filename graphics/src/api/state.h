@@ -75,8 +75,6 @@ struct GraphState {
   int active_page = 0;  // the page drawing goes to
   std::unique_ptr<Backend> backend;
   std::string font_path;
-  // What the drawing call in progress has changed on the active page (see DrawScope).
-  Rect drawn;
 
   Point position;  // relative to the viewport
   Viewport viewport;

@@ -30,7 +30,7 @@ void Write(int x, int y, std::string_view text) {
   const GraphState& s = State();
   const TextSettings& t = s.text;
   DrawScope scope;
-  Target target = DrawingTarget();
+  Target target = DrawingTarget(scope);
   t.face->Draw(target, text, t.size,
                {x, y, t.direction, t.horizontal, t.vertical, s.Ink(s.colour)});
 }

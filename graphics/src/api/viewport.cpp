@@ -33,7 +33,7 @@ void ClearViewPort() {
   {
     const graph::Viewport& v = s.viewport;
     graph::DrawScope scope;
-    graph::Target target = graph::PageTarget();
+    graph::Target target = graph::PageTarget(scope);
     graph::FillBar(target, v.x1, v.y1, v.x2, v.y2, graph::kFillPatterns[EmptyFill],
                    graph::kBackground, graph::kBackground);
   }
@@ -45,7 +45,7 @@ void ClearDevice() {
   auto& s = State();
   {
     graph::DrawScope scope;
-    graph::Target target = graph::PageTarget();
+    graph::Target target = graph::PageTarget(scope);
     const graph::Surface& page = target.Page();
     graph::FillBar(target, 0, 0, page.width - 1, page.height - 1, graph::kFillPatterns[EmptyFill],
                    graph::kBackground, graph::kBackground);

@@ -13,6 +13,7 @@
 #endif
 
 #include "surface/byte_mask.h"
+#include "surface/painter.h"
 
 namespace graph {
 
@@ -158,22 +159,25 @@ void FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush
       at = right + 2;
     }
   };
-  while (!todo.empty()) {
-    const Span s = todo.back();
-    todo.pop_back();
-    if (filled.Test(s.y, s.left)) continue;  // reached twice before it was filled
-    filled.Mark(s.y, s.left, s.right);
-    t.PatternSpan(s.y, s.left, s.right, brush.pattern, brush.ink, brush.paper);
-    for (const int ny : {s.y - 1, s.y + 1}) {
-      if (ny < clip.top || ny > clip.bottom) continue;
-      if (ny == s.py) {  // the finder's row: only beyond what is done with there
-        scan(s, ny, s.left, std::min(s.right, s.pleft - 1));
-        scan(s, ny, std::max(s.left, s.pright + 1), s.right);
-      } else {
-        scan(s, ny, s.left, s.right);
+  // Every span found lies inside the clip: the painter takes them as they are.
+  PaintBrush(t, clip, brush, [&](auto& painter) {
+    while (!todo.empty()) {
+      const Span s = todo.back();
+      todo.pop_back();
+      if (filled.Test(s.y, s.left)) continue;  // reached twice before it was filled
+      filled.Mark(s.y, s.left, s.right);
+      painter.Span(s.y, s.left, s.right);
+      for (const int ny : {s.y - 1, s.y + 1}) {
+        if (ny < clip.top || ny > clip.bottom) continue;
+        if (ny == s.py) {  // the finder's row: only beyond what is done with there
+          scan(s, ny, s.left, std::min(s.right, s.pleft - 1));
+          scan(s, ny, std::max(s.left, s.pright + 1), s.right);
+        } else {
+          scan(s, ny, s.left, s.right);
+        }
       }
     }
-  }
+  });
 }
 
 }  // namespace graph
