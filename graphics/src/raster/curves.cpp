@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
-#include <type_traits>
 
 #include "raster/raster.h"
 #include "surface/painter.h"
@@ -238,21 +237,22 @@ class Wedge {
 };
 
 // One row of a curve, row `up` counted up from the centre at page row py:
-// the quadrant's run and its mirror image in the pen's painter and, with a
-// fill painter, the inside between them (|x| <= inside, when inside >= 0),
+// the quadrant's run and its mirror image in the pen's painter and, filled,
+// the inside between them (|x| <= inside, when inside >= 0) in the fill's,
 // all within the wedge. The runs do not meet the inside, so no pixel is
 // painted twice: a row is one call, its outline, fill and outline in turn.
-template <typename Pen, typename Fill>
-void PaintRow(Pen& pen, Fill* fill, int cx, int py, int up, const Run& run, int inside,
-              const Wedge& wedge) {
-  if (wedge.All()) {  // the common case, without intervals
-    if (run.lo == 0) {
-      if (inside >= 0) fill->Span(py, cx - inside, cx + inside);
+template <bool kFilled, typename Pen, typename Fill>
+GRAPH_INLINE void PaintRow(Pen& pen, Fill& fill, int cx, int py, int up, const Run& run, int inside,
+                           const Wedge& wedge) {
+  if (wedge.All()) {    // the common case, without intervals
+    if (run.lo == 0) {  // one run across, nothing inside
       pen.Span(py, cx - run.hi, cx + run.hi);
       return;
     }
     pen.Span(py, cx - run.hi, cx - run.lo);
-    if (inside >= 0) fill->Span(py, cx - inside, cx + inside);
+    if constexpr (kFilled) {
+      if (inside >= 0) fill.Span(py, cx - inside, cx + inside);
+    }
     pen.Span(py, cx + run.lo, cx + run.hi);
     return;
   }
@@ -270,36 +270,44 @@ void PaintRow(Pen& pen, Fill* fill, int cx, int py, int up, const Run& run, int 
       return true;
     };
     Interval s = {-inside, inside};
-    if (inside >= 0 && within(s)) fill->Span(py, static_cast<int>(s.lo), static_cast<int>(s.hi));
+    if constexpr (kFilled) {
+      if (inside >= 0 && within(s)) fill.Span(py, static_cast<int>(s.lo), static_cast<int>(s.hi));
+    }
     for (int p = 0; p < pieces; ++p)
       if (within(s = runs[p])) pen.Span(py, static_cast<int>(s.lo), static_cast<int>(s.hi));
   }
 }
 
 // A curve's rows from the top down, each with its mirror image below the
-// centre; with a fill painter, the inside of each row of the thin outline's
-// height is filled up to the edge's runs. The runs are the thin outline's,
-// or the band's, which reach further out and start further in.
-template <typename Int, typename Pen, typename Fill>
-void PaintRows(Pen& pen, Fill* fill, int cx, int cy, int a, int b, bool thick, const Wedge& wedge) {
+// centre; filled, the inside of each row of the thin outline's height is
+// filled up to the edge's runs. The runs are the thin outline's, or the
+// band's, which reach further out and start further in.
+template <typename Int, bool kFilled, typename Pen, typename Fill>
+void PaintRows(Pen& pen_into, Fill& fill_into, int cx, int cy, int a, int b, bool thick,
+               const Wedge& wedge) {
   EdgeRows<Int> rows(a, b, thick);
+  // Working copies of the painters: locals, kept in registers.
+  Pen pen = pen_into;
+  Fill fill = fill_into;
   for (int k = rows.Top(); k >= 0; --k) {
     const Run run = rows.Next(k);
-    const int inside = fill != nullptr && k <= b ? run.lo - 1 : -1;
-    PaintRow(pen, fill, cx, cy - k, k, run, inside, wedge);
-    if (k > 0) PaintRow(pen, fill, cx, cy + k, -k, run, inside, wedge);
+    const int inside = kFilled && k <= b ? run.lo - 1 : -1;
+    PaintRow<kFilled>(pen, fill, cx, cy - k, k, run, inside, wedge);
+    if (k > 0) PaintRow<kFilled>(pen, fill, cx, cy + k, -k, run, inside, wedge);
   }
+  pen_into = pen;
+  if constexpr (kFilled) fill_into = fill;
 }
 
 // The rows in integers wide enough: 64 bits hold the sums while a * b stays
 // below 2^29; larger ellipses take 128.
-template <typename Pen, typename Fill>
-void PaintCurve(Pen& pen, Fill* fill, int cx, int cy, int a, int b, bool thick,
+template <bool kFilled, typename Pen, typename Fill>
+void PaintCurve(Pen& pen, Fill& fill, int cx, int cy, int a, int b, bool thick,
                 const Wedge& wedge) {
   if (int64_t{a + 2} * (b + 2) < (int64_t{1} << 29))
-    PaintRows<int64_t>(pen, fill, cx, cy, a, b, thick, wedge);
+    PaintRows<int64_t, kFilled>(pen, fill, cx, cy, a, b, thick, wedge);
   else
-    PaintRows<Wide>(pen, fill, cx, cy, a, b, thick, wedge);
+    PaintRows<Wide, kFilled>(pen, fill, cx, cy, a, b, thick, wedge);
 }
 
 // The box a curve's pixels lie in: its half-axes, one more when thick.
@@ -311,10 +319,8 @@ Rect CurveBounds(int cx, int cy, int a, int b, bool thick) {
 // A curve's outline alone, in the pen's colour.
 void PaintOutline(Target& t, int cx, int cy, int a, int b, const Wedge& wedge, const Pen& pen) {
   const bool thick = pen.thickness >= 3;
-  Paint(t, CurveBounds(cx, cy, a, b, thick), SolidWriter(*t.view().page, pen.colour), [&](auto& p) {
-    PaintCurve(p, static_cast<std::remove_reference_t<decltype(p)>*>(nullptr), cx, cy, a, b, thick,
-               wedge);
-  });
+  Paint(t, CurveBounds(cx, cy, a, b, thick), SolidWriter(*t.view().page, pen.colour),
+        [&](auto& p) { PaintCurve<false>(p, p, cx, cy, a, b, thick, wedge); });
 }
 
 // A filled shape: the inside of its thin outline filled, its edge drawn.
@@ -322,7 +328,7 @@ void PaintFilled(Target& t, int cx, int cy, int a, int b, const Wedge& wedge, co
                  const Pen& pen) {
   const bool thick = pen.thickness >= 3;
   PaintOutlined(t, CurveBounds(cx, cy, a, b, thick), pen.colour, brush,
-                [&](auto& p, auto& f) { PaintCurve(p, &f, cx, cy, a, b, thick, wedge); });
+                [&](auto& p, auto& f) { PaintCurve<true>(p, f, cx, cy, a, b, thick, wedge); });
 }
 
 ArcEndPoints Ends(int a, int b, AngleRange range) {

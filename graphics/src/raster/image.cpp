@@ -64,8 +64,9 @@ void PutRows(Target& t, const Rect& area, const uint8_t* pixels, int width, uint
   const ImageWriter<kOp> writer{page.pixels.data(), page.width, pixels, width,
                                 area.left,          area.top,   max};
   const Rect shown = area.Intersect(t.Clip());
-  Paint(t, shown, writer, [&](auto& p) {
-    for (int y = shown.top; y <= shown.bottom; ++y) p.Span(y, shown.left, shown.right);
+  Paint(t, shown, writer, [&](auto& painter) {
+    Working work(painter);
+    for (int y = shown.top; y <= shown.bottom; ++y) work.p.Span(y, shown.left, shown.right);
   });
 }
 

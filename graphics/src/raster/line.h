@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "surface/painter.h"
 #include "surface/surface.h"
 
 namespace graph {
@@ -30,13 +31,28 @@ inline int64_t CeilDiv(int64_t n, int64_t d) {  // d > 0
   return -FloorDiv(-n, d);
 }
 
-// Steps i0..i1 of a line along major axis a, minor axis b (x and y, or y
-// and x), from step i0's pixel (a, b) with error term err.
+// `steps` steps of a line along major axis a, minor axis b (x and y, or y
+// and x), from the pixel (a, b) with error term err; the last step's minor
+// coordinate is b_end. Unmasked, the walk's box is that of its ends.
 template <bool kXMajor, bool kMasked, typename P>
-void Walk(P& p, int a, int b, int sa, int sb, int steps, int err, int major2, int minor2,
-          uint16_t mask) {
+void Walk(P& painter, int a, int b, int sa, int sb, int steps, int err, int major2, int minor2,
+          uint16_t mask, int b_end) {
+  Working<P> work(painter);
+  P& p = work.p;
+  if constexpr (!kMasked) {
+    const int a_end = a + sa * (steps - 1);
+    if constexpr (kXMajor)
+      p.Include(std::min(a, a_end), std::min(b, b_end), std::max(a, a_end), std::max(b, b_end));
+    else
+      p.Include(std::min(b, b_end), std::min(a, a_end), std::max(b, b_end), std::max(a, a_end));
+  }
   for (int i = 0; i < steps; ++i) {
-    if (!kMasked || MaskBit(mask, a)) {
+    if constexpr (!kMasked) {
+      if constexpr (kXMajor)
+        p.Mark(a, b);
+      else
+        p.Mark(b, a);
+    } else if (MaskBit(mask, a)) {
       if constexpr (kXMajor)
         p.Dot(a, b);
       else
@@ -105,17 +121,18 @@ void LineInto(P& p, const Rect& clip, int x0, int y0, int x1, int y1, uint16_t m
     const auto err = static_cast<int>(2 * m * (i0 + 1) - M - 2 * M * k);
     const int a = a0 + sa * static_cast<int>(i0), b = b0 + d + sb * static_cast<int>(k);
     const int steps = static_cast<int>(i1 - i0 + 1);
+    const int b_end = b0 + d + sb * static_cast<int>(FloorDiv(2 * m * i1 + M - 1, 2 * M));
     const int major2 = 2 * major, minor2 = 2 * minor;
     if (x_major) {
       if (masked)
-        line_detail::Walk<true, true>(p, a, b, sa, sb, steps, err, major2, minor2, mask);
+        line_detail::Walk<true, true>(p, a, b, sa, sb, steps, err, major2, minor2, mask, b_end);
       else
-        line_detail::Walk<true, false>(p, a, b, sa, sb, steps, err, major2, minor2, mask);
+        line_detail::Walk<true, false>(p, a, b, sa, sb, steps, err, major2, minor2, mask, b_end);
     } else {
       if (masked)
-        line_detail::Walk<false, true>(p, a, b, sa, sb, steps, err, major2, minor2, mask);
+        line_detail::Walk<false, true>(p, a, b, sa, sb, steps, err, major2, minor2, mask, b_end);
       else
-        line_detail::Walk<false, false>(p, a, b, sa, sb, steps, err, major2, minor2, mask);
+        line_detail::Walk<false, false>(p, a, b, sa, sb, steps, err, major2, minor2, mask, b_end);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <iterator>
 #include <memory_resource>
 #include <vector>
 
@@ -61,23 +62,33 @@ bool ByColumn(const Edge& a, const Edge& b) {
 // their square. Between each odd crossing and the next even one, the centres
 // are inside.
 template <typename P>
-void FillRows(P& painter, std::pmr::vector<Edge>& edges, std::pmr::vector<Edge>& active, int first,
-              int last) {
+void FillRows(P& into, std::pmr::vector<Edge>& edges, std::pmr::vector<Edge>& active,
+              std::pmr::vector<Edge>& merged, int first, int last) {
+  Working<P> work(into);
+  P& painter = work.p;
   std::sort(edges.begin(), edges.end(), ByTop);
   size_t next = 0;
+  int ends = INT_MAX;  // the first row that some active edge does not cross
   for (int y = first; y <= last; ++y) {
     // Edges that end above this row leave; edges that reach it join, in place.
-    std::erase_if(active, [y](const Edge& e) { return e.bottom <= y; });
-    const size_t old = active.size();
-    for (; next < edges.size() && edges[next].top <= y; ++next) {
-      if (edges[next].bottom <= y) continue;
-      active.push_back(edges[next]);
-      active.back().Start(y);
-    }
-    if (active.size() > old) {
-      std::sort(active.begin() + static_cast<ptrdiff_t>(old), active.end(), ByColumn);
-      std::inplace_merge(active.begin(), active.begin() + static_cast<ptrdiff_t>(old), active.end(),
-                         ByColumn);
+    if (y >= ends || (next < edges.size() && edges[next].top <= y)) {
+      std::erase_if(active, [y](const Edge& e) { return e.bottom <= y; });
+      const size_t old = active.size();
+      for (; next < edges.size() && edges[next].top <= y; ++next) {
+        if (edges[next].bottom <= y) continue;
+        active.push_back(edges[next]);
+        active.back().Start(y);
+      }
+      if (active.size() > old) {
+        std::sort(active.begin() + static_cast<ptrdiff_t>(old), active.end(), ByColumn);
+        const auto middle = active.begin() + static_cast<ptrdiff_t>(old);
+        merged.clear();
+        std::merge(active.begin(), middle, middle, active.end(), std::back_inserter(merged),
+                   ByColumn);
+        active.swap(merged);
+      }
+      ends = INT_MAX;
+      for (const Edge& e : active) ends = std::min(ends, e.bottom);
     }
     for (size_t i = 0; i + 1 < active.size(); i += 2)
       painter.Span(y, active[i].column, active[i + 1].column - 1);
@@ -96,11 +107,12 @@ void FillRows(P& painter, std::pmr::vector<Edge>& edges, std::pmr::vector<Edge>&
 
 void FillInside(Target& t, std::span<const PointType> points, const Brush& brush) {
   // A polygon of a few dozen points keeps its edges on the stack.
-  alignas(Edge) std::byte local[2 * 64 * sizeof(Edge)];
+  alignas(Edge) std::byte local[3 * 64 * sizeof(Edge)];
   std::pmr::monotonic_buffer_resource arena(local, sizeof local);
-  std::pmr::vector<Edge> edges(&arena), active(&arena);
+  std::pmr::vector<Edge> edges(&arena), active(&arena), merged(&arena);
   edges.reserve(points.size());
   active.reserve(points.size());
+  merged.reserve(points.size());
   Rect bounds{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
   for (size_t i = 0; i < points.size(); ++i) {
     const PointType& p = points[i];
@@ -117,7 +129,7 @@ void FillInside(Target& t, std::span<const PointType> points, const Brush& brush
   const int last = std::min(bounds.bottom - 1, t.Clip().bottom);
   if (first > last) return;
   const Rect rows{bounds.left, first, bounds.right, last};
-  PaintBrush(t, rows, brush, [&](auto& p) { FillRows(p, edges, active, first, last); });
+  PaintBrush(t, rows, brush, [&](auto& p) { FillRows(p, edges, active, merged, first, last); });
 }
 
 }  // namespace

@@ -29,15 +29,26 @@ namespace graph {
 
 static_assert(std::endian::native == std::endian::little, "stores put byte i of a word at +i");
 
+// For the few small functions of a shape's inner loop: they must be part of
+// the loop for its painter to stay in registers.
+#if defined(__GNUC__)
+#define GRAPH_INLINE [[gnu::always_inline]] inline
+#else
+#define GRAPH_INLINE inline
+#endif
+
 // The eight-pixel period `v` (byte i is the pixel at offset i mod 8) seen from offset `k`.
-inline uint64_t Turned(uint64_t v, size_t k) {
+GRAPH_INLINE uint64_t Turned(uint64_t v, size_t k) {
   return std::rotr(v, static_cast<int>(8 * (k & 7)));
 }
 
 // Stores the period `v` over out[0, n), n >= 1: byte i gets byte i mod 8 of
 // v. Sixteen bytes a store, the last store overlapping the one before it in
-// phase; short runs in two overlapping stores.
-inline void StorePeriod(uint8_t* __restrict out, size_t n, uint64_t v) {
+// phase; short runs in two overlapping stores. kOneColour: all of v's bytes
+// are alike, so no phase need be kept.
+template <bool kOneColour = false>
+GRAPH_INLINE void StorePeriod(uint8_t* __restrict out, size_t n, uint64_t v) {
+  const auto turned = [v](size_t k) { return kOneColour ? v : Turned(v, k); };
   if (n >= 16) {
     const uint64_t pair[2] = {v, v};
     size_t i = 0;
@@ -50,20 +61,20 @@ inline void StorePeriod(uint8_t* __restrict out, size_t n, uint64_t v) {
       i += 16;
     }
     if (i < n) {
-      const uint64_t t = Turned(v, n - 16);
+      const uint64_t t = turned(n - 16);
       const uint64_t tail[2] = {t, t};
       std::memcpy(out + n - 16, tail, 16);
     }
     return;
   }
   if (n >= 8) {
-    const uint64_t t = Turned(v, n - 8);
+    const uint64_t t = turned(n - 8);
     std::memcpy(out, &v, 8);
     std::memcpy(out + n - 8, &t, 8);
     return;
   }
   if (n >= 4) {
-    const auto head = static_cast<uint32_t>(v), tail = static_cast<uint32_t>(Turned(v, n - 4));
+    const auto head = static_cast<uint32_t>(v), tail = static_cast<uint32_t>(turned(n - 4));
     std::memcpy(out, &head, 4);
     std::memcpy(out + n - 4, &tail, 4);
     return;
@@ -85,18 +96,18 @@ struct SolidWriter {
   SolidWriter(Surface& page, uint8_t c)
       : pixels(page.pixels.data()), stride(page.width), colour(c) {}
 
-  void Span(int y, int x0, int x1) const {
+  GRAPH_INLINE void Span(int y, int x0, int x1) const {
     uint8_t* __restrict out = pixels + y * stride + x0;
     const auto n = static_cast<size_t>(x1 - x0 + 1);
     if (n >= 256) {  // glibc's memset stores wider than we may
       std::memset(out, colour, n);
       return;
     }
-    StorePeriod(out, n, Repeat(colour));
+    StorePeriod<true>(out, n, Repeat(colour));
   }
-  void Dot(int x, int y) const { pixels[y * stride + x] = colour; }
+  GRAPH_INLINE void Dot(int x, int y) const { pixels[y * stride + x] = colour; }
   // The set bits of an 8-pixel row at x..x+7, all inside the page: read, blended, written back.
-  void Bits(int x, int y, uint8_t bits) const {
+  GRAPH_INLINE void Bits(int x, int y, uint8_t bits) const {
     uint8_t* __restrict out = pixels + y * stride + x;
     const uint64_t mask = ByteMask(bits);
     uint64_t old;
@@ -120,11 +131,11 @@ struct PatternWriter {
     }
   }
 
-  void Span(int y, int x0, int x1) const {
+  GRAPH_INLINE void Span(int y, int x0, int x1) const {
     StorePeriod(pixels + y * stride + x0, static_cast<size_t>(x1 - x0 + 1),
                 Turned(period[y & 7], static_cast<size_t>(x0)));
   }
-  void Dot(int x, int y) const {
+  GRAPH_INLINE void Dot(int x, int y) const {
     pixels[y * stride + x] = static_cast<uint8_t>(period[y & 7] >> (8 * (x & 7)));
   }
 };
@@ -147,7 +158,7 @@ class Painter {
   Painter(const Writer& writer, const Rect& clip) : writer_(writer), clip_(clip) {}
 
   // Pixels x0..x1 of row y; nothing when x1 < x0.
-  void Span(int y, int x0, int x1) {
+  GRAPH_INLINE void Span(int y, int x0, int x1) {
     if constexpr (kClipped) {
       if (y < clip_.top || y > clip_.bottom) return;
       x0 = std::max(x0, clip_.left);
@@ -158,7 +169,7 @@ class Painter {
     writer_.Span(y, x0, x1);
   }
 
-  void Dot(int x, int y) {
+  GRAPH_INLINE void Dot(int x, int y) {
     if constexpr (kClipped) {
       if (!clip_.Contains(x, y)) return;
     }
@@ -189,12 +200,23 @@ class Painter {
     }
   }
 
+  // For shapes that know the box of what they are about to give: the box
+  // (inside the clip), then its pixels by Mark, which does not touch the box.
+  void Include(int x0, int y0, int x1, int y1) {
+    Inside(x0, y0, x1);
+    Inside(x0, y1, x1);
+  }
+  GRAPH_INLINE void Mark(int x, int y) {
+    assert(clip_.Contains(x, y));
+    writer_.Dot(x, y);
+  }
+
   // The box of every pixel written so far; empty when none was.
   Rect Box() const { return {left_, top_, right_, bottom_}; }
   const Rect& Clip() const { return clip_; }
 
  private:
-  void Inside(int x0, int y, int x1) {
+  GRAPH_INLINE void Inside(int x0, int y, int x1) {
     assert(clip_.Contains(x0, y) && clip_.Contains(x1, y));
     left_ = std::min(left_, x0);
     right_ = std::max(right_, x1);
@@ -205,6 +227,24 @@ class Painter {
   Writer writer_;
   Rect clip_;
   int left_ = INT_MAX, top_ = INT_MAX, right_ = INT_MIN, bottom_ = INT_MIN;
+};
+
+// A painter's working copy, for the loop of a shape: a local, so that the
+// compiler keeps its members in registers (no store through a pixel pointer
+// can reach it) instead of reloading them after every store. Its box goes
+// back to the painter as it ends, however the loop ended.
+template <typename P>
+class Working {
+ public:
+  explicit Working(P& painter) : p(painter), to_(painter) {}
+  ~Working() { to_ = p; }
+  Working(const Working&) = delete;
+  Working& operator=(const Working&) = delete;
+
+  P p;
+
+ private:
+  P& to_;
 };
 
 // Whether `outer` holds all of `inner` (non-empty).

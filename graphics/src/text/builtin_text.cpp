@@ -82,7 +82,9 @@ void Builtin::Draw(Target& t, std::string_view text, const CharSize& char_size,
     const int left = static_cast<int>(start);
     if (!clip.Contains(left, top)) return;
     const Rect bounds = Box(left, top, left + count * cell - 1, top + cell - 1);
-    Paint(t, bounds, SolidWriter(page, at.colour), [&](auto& p) {
+    Paint(t, bounds, SolidWriter(page, at.colour), [&](auto& painter) {
+      Working work(painter);
+      auto& p = work.p;
       for (size_t i = 0; i < text.size(); ++i) {
         const int cx = left + static_cast<int>(i) * cell;
         if (cx > clip.right) break;  // this cell and all after it lie past the clip
@@ -106,7 +108,9 @@ void Builtin::Draw(Target& t, std::string_view text, const CharSize& char_size,
     const int bottom = static_cast<int>(start);
     if (!clip.Contains(left, bottom)) return;
     const Rect bounds = Box(left, bottom - count * cell + 1, left + cell - 1, bottom);
-    Paint(t, bounds, SolidWriter(page, at.colour), [&](auto& p) {
+    Paint(t, bounds, SolidWriter(page, at.colour), [&](auto& painter) {
+      Working work(painter);
+      auto& p = work.p;
       for (size_t i = 0; i < text.size(); ++i) {
         const int cell_bottom = bottom - static_cast<int>(i) * cell;
         if (cell_bottom < clip.top) break;  // this cell and all after it lie above the clip
