@@ -33,9 +33,35 @@ int16_t Guarded(int16_t no_memory, Body body) noexcept {
   }
 }
 
-// Drawing without open graphics is a programming error the library does not
-// survive: it says so on standard error and ends the process with status 1.
-void RequireGraphics();
+// What a call does while graphics are not open, by its kind; Open() is the
+// one place that applies it:
+//   drawing (every call that changes pixels, text aside) is a programming
+//   error the library does not survive: it says so on standard error and
+//   ends the process with status 1;
+//   text draws nothing;
+//   settings change nothing and leave GrNoInitGraph;
+//   queries answer zeros.
+// The lifetime calls (DetectGraph, InitGraph, CloseGraph, GraphResult,
+// GraphErrorMsg), GetModeRange, MemoryMode and InstallUserFont work with or
+// without graphics.
+enum class Call : uint8_t { kDrawing, kText, kSetting, kQuery };
+struct WithoutGraphics {
+  bool ends_process;
+  int16_t result;  // left for GraphResult; GrOk leaves it as it was
+};
+inline constexpr WithoutGraphics kWithoutGraphics[] = {
+    {true, GrOk},            // kDrawing
+    {false, GrOk},           // kText
+    {false, GrNoInitGraph},  // kSetting
+    {false, GrOk},           // kQuery
+};
+
+// True when graphics are open; otherwise does what kWithoutGraphics says
+// for `call`, and returns false.
+bool Open(Call call);
+inline void RequireGraphics() {
+  Open(Call::kDrawing);
+}
 
 // Holds the back end's surface lock for the length of one drawing operation
 // (or one change of what is on show), and keeps the box of what the

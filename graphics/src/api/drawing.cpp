@@ -117,8 +117,8 @@ void Bar3D(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t depth, bool 
 
 // A read of the active page: it takes the lock, and changes nothing on show.
 uint16_t GetPixel(int16_t x, int16_t y) {
+  if (!graph::Open(graph::Call::kQuery)) return 0;
   auto& s = State();
-  if (!s.open) return 0;
   const int px = x + s.viewport.x1, py = y + s.viewport.y1;
   if (!s.ActivePage().Contains(px, py)) return 0;
   s.backend->Lock();

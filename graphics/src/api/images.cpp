@@ -29,8 +29,8 @@ Rect ImageArea(const GraphState& s, int x1, int y1, int x2, int y2) {
 using graph::State;
 
 uint32_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  if (!graph::Open(graph::Call::kQuery)) return 0;
   const auto& s = State();
-  if (!s.open) return 0;
   const graph::Rect area = graph::ImageArea(s, x1, y1, x2, y2);
   if (area.Empty()) {
     graph::Fail(GrError);
@@ -43,8 +43,8 @@ uint32_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 // A read: the viewport does not limit it, and what lies outside the page is
 // stored as 0. It takes the surface lock as GetPixel does and changes nothing.
 void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer) {
+  if (!graph::Open(graph::Call::kQuery)) return;
   auto& s = State();
-  if (!s.open) return;
   const graph::Rect area = graph::ImageArea(s, x1, y1, x2, y2);
   if (buffer == nullptr || area.Empty()) return graph::Fail(GrError);
   s.backend->Lock();
