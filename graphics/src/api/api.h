@@ -1,5 +1,5 @@
 // Shared by the public API's source files (api_*.cpp): result codes, the
-// graphics-open check, the surface lock and the drawing target of a call.
+// graphics-open check, the scope and the drawing target of a call.
 #pragma once
 
 #include <cstdint>
@@ -63,19 +63,17 @@ inline void RequireGraphics() {
   Open(Call::kDrawing);
 }
 
-// Holds the back end's surface lock for the length of one drawing operation
-// (or one change of what is on show), and keeps the box of what the
-// operation changed on the active page: its painters add their box to it
-// once each (surface/painter.h). As it ends it hands the back end that box
-// when it lies on the visual page: so a window repaints that much and no
-// more, and drawing on the hidden page repaints nothing.
+// The length of one drawing operation, and the box of what it changed on
+// the active page: its painters add their box to it once each
+// (surface/painter.h). As it ends it hands the back end that box when it
+// lies on the visual page: so a window repaints that much and no more, and
+// drawing on the hidden page repaints nothing.
 class DrawScope {
  public:
-  DrawScope() { State().backend->Lock(); }
+  DrawScope() = default;
   ~DrawScope() {
     GraphState& s = State();
-    if (!changed_.Empty() && s.active_page == s.screen.visual) s.backend->Changed(changed_);
-    s.backend->Unlock();
+    if (!changed_.Empty() && s.active_page == s.screen.visual) s.backend->Present(changed_);
   }
   DrawScope(const DrawScope&) = delete;
   DrawScope& operator=(const DrawScope&) = delete;
@@ -103,8 +101,7 @@ Viewport WholeSurface(const GraphState& s);
 inline constexpr uint8_t kBackground = 0;
 
 // Brings the colours on show, screen.colours, in line with the palette and
-// the background colour, and tells the back end when they changed. Under the
-// lock once a back end shows the screen.
+// the background colour, and tells the back end when they changed.
 void ShowColours(GraphState& s);
 // The default palette (entry i the default colour i) and background colour
 // (0), shown.

@@ -41,15 +41,13 @@ uint32_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 
 // A read: the viewport does not limit it, and what lies outside the page is
-// stored as 0. It takes the surface lock as GetPixel does and changes nothing.
+// stored as 0. It changes nothing.
 void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer) {
   if (!graph::Open(graph::Call::kQuery)) return;
   auto& s = State();
   const graph::Rect area = graph::ImageArea(s, x1, y1, x2, y2);
   if (buffer == nullptr || area.Empty()) return graph::Fail(GrError);
-  s.backend->Lock();
   graph::StoreImage(s.ActivePage(), area, static_cast<uint8_t*>(buffer));
-  s.backend->Unlock();
 }
 
 void PutImage(int16_t x, int16_t y, const void* buffer, uint16_t op) {

@@ -20,5 +20,5 @@ void SetVisualPage(uint16_t page) {
   if (s.screen.visual == page) return;
   graph::DrawScope scope;
   s.screen.visual = page;
-  s.backend->Flipped();
+  s.backend->Flip();
 }
