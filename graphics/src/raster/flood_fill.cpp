@@ -151,7 +151,7 @@ void FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush
                     FindSame(row, x, clip.right, border) - 1, 0, -1, y, 0, -1});
   }
   // Pushes every run of row ny that meets [from, to], each extended to its ends.
-  const auto scan = [&](const Span& s, int ny, int from, int to) {
+  const auto scan = [&](const Span& s, int ny, int from, int to) GRAPH_INLINE_LAMBDA {
     if (from > to) return;
     const uint8_t* row = page.Row(ny);
     // The runs found here need not look again at s's run, nor at what s's finder looked at.

@@ -33,8 +33,10 @@ static_assert(std::endian::native == std::endian::little, "stores put byte i of 
 // the loop for its painter to stay in registers.
 #if defined(__GNUC__)
 #define GRAPH_INLINE [[gnu::always_inline]] inline
+#define GRAPH_INLINE_LAMBDA __attribute__((always_inline))
 #else
 #define GRAPH_INLINE inline
+#define GRAPH_INLINE_LAMBDA
 #endif
 
 // The eight-pixel period `v` (byte i is the pixel at offset i mod 8) seen from offset `k`.
