@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-utils x11-apps xdotool python3
   clang libclang-rt-dev
   g++-mingw-w64-x86-64-posix googletest wine wine64 openbox
+  emscripten node-acorn chromium python3-websocket  # the web pages and their tests
 )
 
 missing=()

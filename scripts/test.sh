@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test.
 #   scripts/test.sh          release build, warnings as errors, then the Windows
-#                            build: its unit and end-to-end tests under Wine
+#                            build: its unit and end-to-end tests under Wine,
+#                            then the web pages in headless chromium
 #   scripts/test.sh asan     AddressSanitizer + UndefinedBehaviorSanitizer
 #   scripts/test.sh tsan     ThreadSanitizer
 #   scripts/test.sh windows  the Windows build alone
+#   scripts/test.sh web      the web pages alone
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-ci}
@@ -19,4 +21,5 @@ run_preset() {
 run_preset "$preset"
 if [[ "$preset" == ci ]]; then
   run_preset windows
+  run_preset web
 fi

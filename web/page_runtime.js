@@ -1,5 +1,6 @@
 // What a program needs of its page beyond the library: the console and the
-// end of the program. Linked into every page (--js-library).
+// end of the program. Linked into every page (--js-library); page_sleep.c is
+// the third part.
 //
 // The console: the program's standard input is what is typed in the page, a
 // line at a time, as in a terminal. Printable keys add to the line, Backspace
@@ -13,16 +14,24 @@
 // main's return value then: it is picked up here).
 
 mergeInto(LibraryManager.library, {
-  $GraphConsole__postset:
-      "GraphConsole.start();" +
-      // main returns after an unwinding wait into nowhere: its status is
-      // taken from the rewind's end and passed to exit as a plain return would.
+  // When main returns after it has waited, it returns into nowhere: its
+  // status is taken at the end of the last rewind, before the runtime looks
+  // at whether to exit, and passed to exit as a plain return would be.
+  $GraphEnd__postset:
       "addOnPostRun(function() {" +
       "  if (!Asyncify.currData) return;" +
-      "  Asyncify.whenDone().then(function(status) {" +
-      "    try { exit(status); } catch (e) { if (!(e instanceof ExitStatus)) throw e; }" +
-      "  }, function(e) { if (!(e instanceof ExitStatus)) throw e; });" +
+      "  Asyncify.asyncPromiseHandlers = {" +
+      "    resolve: function(status) { exit(status); }," +
+      "    reject: function(e) { throw e; }" +
+      "  };" +
       "});",
+  $GraphEnd: {},
+
+  // What every page links in (DEFAULT_LIBRARY_FUNCS_TO_INCLUDE).
+  graph_page_runtime__deps: ['$GraphEnd', '$GraphConsole'],
+  graph_page_runtime: function() {},
+
+  $GraphConsole__postset: "GraphConsole.start();",
   $GraphConsole: {
     typed: [],      // the line being typed, as character codes
     ready: [],      // bytes of finished lines, not yet read
