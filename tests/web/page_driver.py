@@ -139,7 +139,8 @@ class Tab:
     and the events that arrive in between, kept in order."""
 
     def __init__(self, ws_url):
-        self.ws = websocket.create_connection(ws_url, timeout=BOUND, suppress_origin=True)
+        self.ws = websocket.create_connection(ws_url, timeout=BOUND, suppress_origin=True,
+                                              skip_utf8_validation=True)
         self.next_id = 0
         self.events = []
         self.console = []  # the page's console messages, as text

@@ -20,6 +20,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import zlib
 
 from page_driver import Failure, served_browser
 
@@ -48,26 +49,43 @@ class Picture:
         return tuple(self.rows[y][3 * x:3 * x + 3])
 
     def colours(self):
-        return {self.at(x, y) for y in range(self.height) for x in range(self.width)}
+        return {tuple(row[i:i + 3]) for row in self.rows for i in range(0, len(row), 3)}
 
 
 def canvas_picture(tab):
-    """The canvas's pixels, read back through its 2-D context."""
-    width, height, data = tab.evaluate("""(() => {
+    """The canvas's pixels, read back through its 2-D context (compressed on
+    the way: the protocol is slow with megabytes)."""
+    width, height, data = tab.evaluate("""(async () => {
         const c = Module.canvas;
         const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-        let s = '';
-        for (let i = 0; i < d.length; i += 0x8000)
-          s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-        return [c.width, c.height, btoa(s)];
-    })()""")
-    rgba = base64.b64decode(data)
+        const packed = new Blob([d]).stream().pipeThrough(new CompressionStream('deflate'));
+        const url = await new Promise(async done => {
+          const reader = new FileReader();
+          reader.onload = () => done(reader.result);
+          reader.readAsDataURL(await new Response(packed).blob());
+        });
+        return [c.width, c.height, url.slice(url.indexOf(',') + 1)];
+    })()""", await_promise=True)
+    rgba = zlib.decompress(base64.b64decode(data))
     expect(all(a == 255 for a in rgba[3::4]), "the canvas has pixels that are not opaque")
     rgb = bytearray(len(rgba) // 4 * 3)
     for c in range(3):
         rgb[c::3] = rgba[c::4]
     stride = 3 * width
     return Picture(width, height, [bytes(rgb[y * stride:(y + 1) * stride]) for y in range(height)])
+
+
+def canvas_digest(tab):
+    """A digest of the canvas's pixels, computed in the page: to tell two
+    looks apart without reading the pixels back."""
+    return tab.evaluate("""(() => {
+        const c = Module.canvas;
+        const d = new Uint32Array(c.getContext('2d').getImageData(0, 0, c.width, c.height)
+                                  .data.buffer);
+        let h = 2166136261;
+        for (let i = 0; i < d.length; ++i) h = Math.imul(h ^ d[i], 16777619);
+        return [c.width, c.height, h >>> 0];
+    })()""")
 
 
 def screen_picture(tab, x, y, width, height):
@@ -216,7 +234,39 @@ def case_live(args):
         expect_end(tab, 0)
 
 
-CASES = {"sheet": case_sheet, "live": case_live}
+def case_examples(args):
+    """Every example runs in its page as on the desktop: the index links
+    them; shapes_and_text draws, waits for Enter and ends with 0; the ball
+    moves; the palette cycles."""
+    with served_browser(args.pages) as (server, browser):
+        tab = open_page(browser, server, "index.html", (1280, 720))
+        links = tab.evaluate("[...document.querySelectorAll('a')].map(a => a.getAttribute('href'))")
+        for name in ("testsheet", "shapes_and_text", "bouncing_ball", "palette_cycling"):
+            expect(f"{name}.html" in links, f"the index does not link {name}.html")
+        for link in links:
+            expect(os.path.exists(os.path.join(args.pages, link)), f"the index links {link}, "
+                   "which is not there")
+
+        tab = open_page(browser, server, "shapes_and_text.html", (1280, 720))
+        wait_for_line(tab, "shapes_and_text's Enter")
+        expect(len(canvas_picture(tab).colours()) > 3, "shapes_and_text shows too few colours")
+        tab.enter()
+        expect_end(tab, 0)
+
+        # Two looks a few frames apart, while they run (ten seconds each):
+        # the ball has moved; the palette has moved on.
+        for page, what in (("bouncing_ball.html", "the ball"),
+                           ("palette_cycling.html", "the palette")):
+            tab = open_page(browser, server, page, (1280, 720))
+            tab.wait_for("window.Module && Module.graphFrames > 2", f"{what}'s first frames")
+            before = canvas_digest(tab)
+            tab.wait_for(f"Module.graphFrames > {tab.evaluate('Module.graphFrames') + 5}",
+                         f"{what}'s next frames")
+            expect(canvas_digest(tab) != before, f"{what} does not move")
+            tab.close()
+
+
+CASES = {"sheet": case_sheet, "live": case_live, "examples": case_examples}
 
 
 def main():
