@@ -56,20 +56,20 @@ class BrowserBackend final : public Backend {
     browser::HideCanvas();
   }
 
-  void Changed(const Rect& area) override {
-    dirty_ = dirty_.Union(area);
+  void Present(const Rect& box) override {
+    dirty_ = dirty_.Union(box);
     RequestFrame();
   }
-  void Flipped() override {
+  void Flip() override {
     dirty_ = screen_.Visual().Whole();
     RequestFrame();
   }
-  void Recoloured() override {
+  void Recolour() override {
     recoloured_ = true;
     dirty_ = screen_.Visual().Whole();
     RequestFrame();
   }
-  bool SwitchMode(const Mode& mode, int16_t) override {
+  bool Resize(const Mode& mode, int16_t) override {
     Show(mode);
     return true;
   }
@@ -77,7 +77,6 @@ class BrowserBackend final : public Backend {
     CancelFrame();
     browser::HideCanvas();
   }
-  uint64_t Repaints() const override { return repaints_; }
 
  private:
   void Show(const Mode& mode) {
@@ -121,7 +120,6 @@ class BrowserBackend final : public Backend {
       for (int x = 0; x < width; ++x) to[x] = colours_[from[x]];
     }
     browser::PutImage(image_.data(), page.width, page.height, box);
-    ++repaints_;
   }
 
   const Screen& screen_;
@@ -130,7 +128,6 @@ class BrowserBackend final : public Backend {
   Rect dirty_;
   bool recoloured_ = true;
   long frame_ = 0;  // the animation frame requested, 0 when none
-  uint64_t repaints_ = 0;
 };
 
 class BrowserDriver final : public Driver {
@@ -149,13 +146,14 @@ class BrowserDriver final : public Driver {
     return modes_;
   }
 
-  std::unique_ptr<Backend> Open(int16_t mode, const Screen& screen, int16_t& error) override {
+  std::shared_ptr<Backend> Open(int16_t mode, const Screen& screen, InputQueue&,
+                                int16_t& error) override {
     const std::vector<Mode> modes = Modes();
     if (mode < 0 || mode >= static_cast<int>(modes.size())) {
       error = GrInvalidMode;
       return nullptr;
     }
-    return std::make_unique<BrowserBackend>(screen, modes[static_cast<size_t>(mode)]);
+    return std::make_shared<BrowserBackend>(screen, modes[static_cast<size_t>(mode)]);
   }
 
  private:
