@@ -270,6 +270,24 @@ void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer);
 // `op` is GrError.
 void PutImage(int16_t x, int16_t y, const void* buffer, uint16_t op);
 
+// Image files. File names are UTF-8 on every platform (fonts' too).
+// SaveImageFile writes the rectangle between two corners (viewport-relative,
+// in either order, clipped to the page) of the active page, in the colours
+// it is shown in, as a PNG or a BMP by the name's extension (.png or .bmp, in
+// either case). The file appears whole or not at all: on failure an old file
+// of that name stays as it was. GrIOerror when it cannot be written, GrError
+// for another extension or a rectangle wholly off the page, GrNoInitGraph
+// without graphics.
+void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// Draws a PNG (palette, grey or RGB, with or without alpha, 8 or 16 bits) or
+// a BMP (1, 4, 8, 24 or 32 bits, uncompressed or run-length encoded) with its
+// top-left corner at (x, y), clipped like PutImage, each pixel in the index
+// whose colour on show is nearest; pixels that are fully transparent (and
+// those a BMP's runs skip) are left as they are. GrFileNotFound when there is
+// no such file; GrIOerror, with nothing drawn, for one that cannot be read:
+// corrupt, cut short, of another kind, or more than 16384 pixels on a side.
+void LoadImageFile(std::string_view file_name, int16_t x, int16_t y);
+
 // The palette: how each index is shown. A change shows at once on every pixel
 // of that index, in the window too, with no pixel redrawn. Indices and
 // colours run from 0 to GetMaxColor(); anything else is GrError. Without

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "files/file_names.h"
+#include "files/regular_file.h"
 #include "graph/graph.h"
 #include "text/font_names.h"
-#include "text/regular_file.h"
 #include "text/stroked_font.h"
 
 namespace graph {
@@ -22,7 +23,8 @@ constexpr size_t kLongestUsefulFile = 3 * 0xFFFF + 2 * kMaxGlyphCommands + 64;
 // there or it cannot be opened or read. Only a regular file is a font file: a
 // folder, a device or a pipe counts as one that cannot be opened.
 int16_t ReadFontFile(const std::string& name, std::vector<uint8_t>& bytes) {
-  return ReadRegularFile(name, kLongestUsefulFile, bytes) ? GrOk : GrFontNotFound;
+  return ReadRegularFile(name, kLongestUsefulFile, bytes) == FileRead::kRead ? GrOk
+                                                                             : GrFontNotFound;
 }
 
 }  // namespace
@@ -51,7 +53,7 @@ const StrokedFont* FontFiles::Get(int font, std::string_view prefix, int16_t& er
 
   ++reads_;
   std::vector<uint8_t> bytes;
-  error = ReadFontFile(font <= kBuiltin ? std::string(prefix) + entry.file : entry.file, bytes);
+  error = ReadFontFile(font <= kBuiltin ? InFolder(prefix, entry.file) : entry.file, bytes);
   if (error != GrOk) return nullptr;
   ParsedFont parsed = ParseStrokedFont(bytes);
   if (!parsed.font) {
