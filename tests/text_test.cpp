@@ -193,9 +193,12 @@ TEST_F(TextTest, WidthsAndThePositionStopAt32767) {
 
 TEST_F(TextTest, OutTextXYDrawsWhatOutTextDrawsAndLeavesThePosition) {
   WriteTinyFont();
-  for (auto [font, size] : {std::pair<uint16_t, uint16_t>{DefaultFont, 2}, {TriplexFont, 4}})
+  for (const auto& font_and_size :
+       {std::pair<uint16_t, uint16_t>{DefaultFont, 2}, {TriplexFont, 4}})
     for (uint16_t dir : {HorizDir, VertDir})
       for (uint16_t h : {LeftText, CenterText, RightText}) {
+        // Plain names, not a structured binding: a lambda below captures them.
+        const uint16_t font = font_and_size.first, size = font_and_size.second;
         SCOPED_TRACE(testing::Message() << "font " << font << " dir " << dir << " h " << h);
         auto draw = [&](bool xy) {
           OpenOffscreen(120, 120);

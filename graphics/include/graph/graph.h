@@ -15,6 +15,11 @@
 // text draws nothing, and queries return zeros.
 #pragma once
 
+#if !defined(__cplusplus) || \
+    (__cplusplus < 201703L && !(defined(_MSVC_LANG) && _MSVC_LANG >= 201703L))
+#error "graph/graph.h needs C++17 or later: compile with -std=c++17 (or /std:c++17)"
+#endif
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -201,7 +206,8 @@ void SetColor(uint16_t colour);
 void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness);
 void SetFillStyle(uint16_t pattern, uint16_t colour);
 void SetFillPattern(const uint8_t (&rows)[8], uint16_t colour);  // selects UserFill
-// Fonts 0-10 and the installed ones; size 0 counts as 1 and above 10 as 10.
+// Fonts 0-10 and the installed ones (another is GrInvalidFontNum), HorizDir
+// or VertDir (another is GrError); size 0 counts as 1 and above 10 as 10.
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
 void SetTextJustify(uint16_t horizontal, uint16_t vertical);
 void SetWriteMode(uint16_t mode);  // CopyPut or XORPut: lines, rectangles and polylines
@@ -215,7 +221,7 @@ void ClearViewPort();  // the viewport in the background colour
 void ClearDevice();    // the whole page in the background colour
 // Pixels of index 0 are shown in the colour of palette entry `colour`, and
 // follow that entry when it changes; SetBkColor(0) shows them in index 0's
-// own entry again. No pixel changes.
+// own entry again. No pixel changes. Without graphics GrNoInitGraph.
 void SetBkColor(uint16_t colour);
 // Character size UserCharSize: stroked fonts scaled by multx/divx across and
 // multy/divy up; the built-in font draws at size 1. A div of 0 is GrError.
