@@ -195,7 +195,11 @@ TEST_F(ApiTest, UserLineStyleAndUserFillUseTheGivenBits) {
 }
 
 TEST_F(ApiTest, TextStyleNormalisesDirectionAndSize) {
-  SetTextStyle(DefaultFont, 7, 0);  // direction 7 counts as horizontal, size 0 as 1
+  SetTextStyle(DefaultFont, VertDir, 3);
+  SetTextStyle(DefaultFont, 7, 0);  // no direction 7: refused, nothing changes
+  EXPECT_EQ(GraphResult(), GrError);
+  EXPECT_EQ(TextWidth("ab"), 48);
+  SetTextStyle(DefaultFont, HorizDir, 0);  // size 0 counts as 1
   EXPECT_EQ(GraphResult(), GrOk);
   EXPECT_EQ(TextWidth("ab"), 16);
   MoveTo(0, 0);

@@ -25,6 +25,13 @@ void SetTrace(const char* value) {
 #endif
 }
 
+// The font text is drawn in: the built-in one when a stroked font failed.
+uint16_t FontInUse() {
+  TextSettingsType settings{};
+  GetTextSettings(settings);
+  return settings.font;
+}
+
 class FontPathsTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -61,7 +68,7 @@ TEST_F(FontPathsTest, AFolderIsFoundWithOrWithoutATrailingSeparator) {
     testing_support::OpenOffscreen(64, 48, path);
     SetTextStyle(TriplexFont, HorizDir, 1);
     EXPECT_EQ(GraphResult(), GrOk) << '"' << path << '"';
-    EXPECT_EQ(TextHeight("A"), 14) << '"' << path << '"';  // the tiny font's height
+    EXPECT_EQ(FontInUse(), TriplexFont) << '"' << path << '"';
     CloseGraph();
   }
 }
@@ -72,7 +79,7 @@ TEST_F(FontPathsTest, AUserFontsUtf8NameIsFound) {
   const int16_t font = InstallUserFont("caf\xC3\xA9.CHR");
   SetTextStyle(static_cast<uint16_t>(font), HorizDir, 1);
   EXPECT_EQ(GraphResult(), GrOk);
-  EXPECT_EQ(TextHeight("A"), 14);
+  EXPECT_EQ(FontInUse(), font);
 }
 
 // GRAPH_FONT_TRACE shows each file looked for and what came of it; the

@@ -219,8 +219,11 @@ bool RunLength(std::span<const uint8_t> file, const Header& h, Picture& p) {
   return true;  // moved past the top row: nothing more can be drawn
 }
 
-void PutLittle(std::vector<uint8_t>& out, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+// Stores `v` at `out` as `bytes` bytes, least significant first; returns
+// where the next value goes.
+uint8_t* PutLittle(uint8_t* out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) *out++ = static_cast<uint8_t>(v >> (8 * i));
+  return out;
 }
 
 }  // namespace
@@ -247,33 +250,34 @@ std::vector<uint8_t> EncodeBmp(const IndexedImage& image) {
   const std::size_t stride = (width + 3) / 4 * 4;
   const std::size_t table = static_cast<std::size_t>(image.count) * 4;
   const std::size_t start = 14 + 40 + table;
-  const std::size_t size = start + stride * static_cast<std::size_t>(image.height);
-  if (size > UINT32_MAX) throw std::bad_alloc();
-  std::vector<uint8_t> out;
-  out.reserve(size);
-  out.insert(out.end(), {'B', 'M'});
-  PutLittle(out, static_cast<uint32_t>(size), 4);
-  PutLittle(out, 0, 4);
-  PutLittle(out, static_cast<uint32_t>(start), 4);
-  PutLittle(out, 40, 4);
-  PutLittle(out, static_cast<uint32_t>(image.width), 4);
-  PutLittle(out, static_cast<uint32_t>(image.height), 4);  // bottom-up
-  PutLittle(out, 1, 2);                                    // planes
-  PutLittle(out, 8, 2);                                    // bits a pixel
-  PutLittle(out, kRgb, 4);
-  PutLittle(out, static_cast<uint32_t>(stride * static_cast<std::size_t>(image.height)), 4);
-  PutLittle(out, 3780, 4);  // 96 pixels an inch, as pixels a metre
-  PutLittle(out, 3780, 4);
-  PutLittle(out, static_cast<uint32_t>(image.count), 4);
-  PutLittle(out, 0, 4);
-  for (int i = 0; i < image.count; ++i)
-    out.insert(out.end(), {image.colours[i].b, image.colours[i].g, image.colours[i].r, 0});
-  for (int y = image.height - 1; y >= 0; --y) {
-    const uint8_t* row = image.pixels + static_cast<std::size_t>(y) * image.stride;
-    out.insert(out.end(), row, row + width);
-    out.resize(out.size() + stride - width, 0);
+  const std::size_t pixels = stride * static_cast<std::size_t>(image.height);
+  if (start + pixels > UINT32_MAX) throw std::bad_alloc();
+  std::vector<uint8_t> file(start + pixels, 0);  // padding and the table's fourth bytes 0
+  uint8_t* out = file.data();
+  *out++ = 'B';
+  *out++ = 'M';
+  out = PutLittle(out, static_cast<uint32_t>(file.size()), 4);
+  out = PutLittle(out, 0, 4);
+  out = PutLittle(out, static_cast<uint32_t>(start), 4);
+  out = PutLittle(out, 40, 4);
+  out = PutLittle(out, static_cast<uint32_t>(image.width), 4);
+  out = PutLittle(out, static_cast<uint32_t>(image.height), 4);  // bottom-up
+  out = PutLittle(out, 1, 2);                                    // planes
+  out = PutLittle(out, 8, 2);                                    // bits a pixel
+  out = PutLittle(out, kRgb, 4);
+  out = PutLittle(out, static_cast<uint32_t>(pixels), 4);
+  out = PutLittle(out, 3780, 4);  // 96 pixels an inch, as pixels a metre
+  out = PutLittle(out, 3780, 4);
+  out = PutLittle(out, static_cast<uint32_t>(image.count), 4);
+  out = PutLittle(out, 0, 4);
+  for (int i = 0; i < image.count; ++i, out += 4) {
+    out[0] = image.colours[i].b;
+    out[1] = image.colours[i].g;
+    out[2] = image.colours[i].r;
   }
-  return out;
+  for (int y = image.height - 1; y >= 0; --y, out += stride)
+    std::memcpy(out, image.pixels + static_cast<std::size_t>(y) * image.stride, width);
+  return file;
 }
 
 Decoded DecodeImage(std::span<const uint8_t> file, Picture& picture, int largest_side) {

@@ -187,11 +187,13 @@ std::vector<uint8_t> EncodePng(const IndexedImage& image) {
   std::vector<uint8_t> header;
   PutBig32(header, static_cast<uint32_t>(image.width));
   PutBig32(header, static_cast<uint32_t>(image.height));
-  header.insert(header.end(), {8, 3, 0, 0, 0});  // 8 bits, palette, deflate, filters, no interlace
+  for (uint8_t field : {8, 3, 0, 0, 0})  // 8 bits, palette, deflate, filters, no interlace
+    header.push_back(field);
   chunk("IHDR", header);
   std::vector<uint8_t> palette;
   for (int i = 0; i < image.count; ++i)
-    palette.insert(palette.end(), {image.colours[i].r, image.colours[i].g, image.colours[i].b});
+    for (uint8_t component : {image.colours[i].r, image.colours[i].g, image.colours[i].b})
+      palette.push_back(component);
   chunk("PLTE", palette);
   chunk("IDAT", {packed.get(), static_cast<std::size_t>(packed_size)});
   chunk("IEND", {});

@@ -121,8 +121,10 @@ std::string WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes
   fs::path temporary;
   std::FILE* file = nullptr;
   for (int n = 0; !file && n < 100; ++n) {
+    char suffix[48];  // a number formatted, not strings joined: GCC's -Wrestrict misreads those
+    std::snprintf(suffix, sizeof suffix, ".%d-%d.tmp", ProcessId(), n);
     temporary = target;
-    temporary += "." + std::to_string(ProcessId()) + "-" + std::to_string(n) + ".tmp";
+    temporary += suffix;
     file = CreateNew(temporary);
     if (!file && errno != EEXIST) break;
   }
