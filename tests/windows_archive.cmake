@@ -1,6 +1,7 @@
 # Makes the Windows archive and checks what it holds, and that the program
 # imports only DLLs that come with Windows.
 #   cmake -DBUILD_DIR=... -DOBJDUMP=... -DPROGRAM=... -P windows_archive.cmake
+cmake_policy(VERSION 3.25)
 set(zip ${BUILD_DIR}/testsheet-1.0-win64.zip)
 file(REMOVE ${zip})
 execute_process(COMMAND cpack -G ZIP WORKING_DIRECTORY ${BUILD_DIR}

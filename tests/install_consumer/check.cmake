@@ -68,7 +68,8 @@ set(program ${WORK_DIR}/consumer-pc)
 if(TOOLCHAIN)
   string(APPEND program .exe)
 endif()
-run(sh -c "\"${CXX}\" ${CXX_FLAGS} \"${SOURCE_DIR}/main.cpp\" -o \"${program}\" ${LINK_FLAGS} \
+# The consumer is C++20 (as its CMakeLists.txt says): clang's default standard is older.
+run(sh -c "\"${CXX}\" -std=c++20 ${CXX_FLAGS} \"${SOURCE_DIR}/main.cpp\" -o \"${program}\" ${LINK_FLAGS} \
 $(\"${PKG_CONFIG}\" --cflags --libs graph)")
 run(${EMULATOR} ${program})
 
