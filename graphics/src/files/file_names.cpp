@@ -1,16 +1,8 @@
 #include "files/file_names.h"
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <climits>
-#endif
+
+#include "files/windows_api.h"
 
 namespace graph {
 

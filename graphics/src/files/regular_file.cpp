@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "files/file_names.h"
+#include "files/windows_api.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -11,14 +12,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#else
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
 #endif
 
 namespace graph {

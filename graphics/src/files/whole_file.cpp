@@ -7,22 +7,16 @@
 #include <system_error>
 
 #include "files/file_names.h"
+#include "files/windows_api.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
 #else
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
-#include <windows.h>
 #endif
 
 namespace graph {
