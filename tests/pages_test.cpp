@@ -185,7 +185,6 @@ TEST_F(PagesTest, EachDrawingCallReportsABoxHoldingEveryPixelItChanged) {
           if (before[y * kW + x] != after[y * kW + x]) changed = changed.Union({x, y, x, y});
       ASSERT_FALSE(changed.Empty()) << what;
       const graph::Rect told = told_.Changed();
-      EXPECT_FALSE(told_.unlocked) << what;
       EXPECT_TRUE(Holds(told, changed)) << what << ": changed " << changed << ", told " << told;
       EXPECT_TRUE(Holds(clip, told)) << what << ": told " << told << ", beyond the clip";
     }
@@ -238,7 +237,6 @@ TEST_F(PagesTest, OnlyWhatChangesOnShowIsTold) {
   SetVisualPage(1);
   EXPECT_EQ(told_.flipped, 1);
   EXPECT_TRUE(told_.changed.empty());
-  EXPECT_FALSE(told_.unlocked);
   PutPixel(2, 2, Blue);  // page 1 is on show now
   EXPECT_EQ(told_.changed.size(), 1u);
   SetActivePage(0);
@@ -262,7 +260,6 @@ TEST_F(PagesTest, PaletteChangesAreToldOnceAndSameColoursNotAtAll) {
   SetAllPalette(all);
   EXPECT_EQ(told_.recoloured, 4);
   EXPECT_TRUE(told_.changed.empty());
-  EXPECT_FALSE(told_.unlocked);
 }
 
 // Every setting the library has, away from its default, on both pages.
@@ -335,7 +332,6 @@ TEST_F(PagesTest, SetGraphModeGivesClearedPagesOfTheNewSizeAndEveryDefault) {
     ExpectDefaultSettings();
     EXPECT_EQ(told_.switched, 1);
     EXPECT_EQ(told_.flipped, 1);
-    EXPECT_FALSE(told_.unlocked);
     for (const uint16_t page : {1, 0}) {  // both cleared; 0 active and on show
       SetActivePage(page);
       EXPECT_TRUE(testing_support::PaintedBox(0, 0, w - 1, h - 1).empty()) << page;

@@ -2,6 +2,8 @@
 // place of the offscreen one while graphics are open.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "api/state.h"
@@ -15,8 +17,8 @@ struct Told {
   int recoloured = 0;
   int switched = 0;
   int hidden = 0;
-  int locks = 0;
-  bool unlocked = false;  // whether a report came without the lock
+  std::string title;
+  int pointer_shown = -1;  // the last ShowPointer, -1 before any
 
   // The box of every area reported.
   graph::Rect Changed() const {
@@ -30,37 +32,24 @@ struct Told {
 class RecordingBackend final : public graph::Backend {
  public:
   explicit RecordingBackend(Told& told) : told_(told) {}
-  void Lock() override {
-    ++told_.locks;
-    held_ = true;
-  }
-  void Unlock() override { held_ = false; }
-  void Changed(const graph::Rect& area) override {
-    told_.changed.push_back(area);
-    told_.unlocked |= !held_;
-  }
-  void Flipped() override {
-    ++told_.flipped;
-    told_.unlocked |= !held_;
-  }
-  void Recoloured() override {
-    ++told_.recoloured;
-    told_.unlocked |= !held_;
-  }
-  bool SwitchMode(const graph::Mode&, int16_t) override {
+  void Present(const graph::Rect& box) override { told_.changed.push_back(box); }
+  void Flip() override { ++told_.flipped; }
+  void Recolour() override { ++told_.recoloured; }
+  bool Resize(const graph::Mode&, int16_t) override {
     ++told_.switched;
     return true;
   }
   void Hide() override { ++told_.hidden; }
+  void SetTitle(std::string_view title) override { told_.title = std::string(title); }
+  void ShowPointer(bool shown) override { told_.pointer_shown = shown ? 1 : 0; }
 
  private:
   Told& told_;
-  bool held_ = false;
 };
 
 // Open graphics from now on report to `told` instead of showing nothing.
 inline void RecordInto(Told& told) {
-  graph::State().backend = std::make_unique<RecordingBackend>(told);
+  graph::State().backend = std::make_shared<RecordingBackend>(told);
 }
 
 }  // namespace testing_support

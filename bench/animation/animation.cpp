@@ -15,14 +15,14 @@
 #include <cstdlib>
 #include <thread>
 
-#include "api/state.h"
+#include "desktop/test_hook.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 uint64_t Repaints() {
-  return graph::State().backend->Repaints();
+  return graph::desktop::RepaintsSoFar();
 }
 
 // Waits until the window has painted `count` times, or until it has not

@@ -1,5 +1,5 @@
 // Shared by the public API's source files (api_*.cpp): result codes, the
-// graphics-open check, the surface lock and the drawing target of a call.
+// graphics-open check, the scope and the drawing target of a call.
 #pragma once
 
 #include <cstdint>
@@ -37,22 +37,17 @@ int16_t Guarded(int16_t no_memory, Body body) noexcept {
 // survive: it says so on standard error and ends the process with status 1.
 void RequireGraphics();
 
-// Holds the back end's surface lock for the length of one drawing operation
-// (or one change of what is on show). As it ends it hands the back end the
+// The length of one drawing operation. As it ends it hands the back end the
 // box of what the operation's targets drew, when they drew on the visual
 // page: so a window repaints that much and no more, and drawing on the
 // hidden page repaints nothing.
 class DrawScope {
  public:
-  DrawScope() {
-    State().drawn = Rect{};
-    State().backend->Lock();
-  }
+  DrawScope() { State().drawn = Rect{}; }
   ~DrawScope() {
     GraphState& s = State();
-    if (!s.drawn.Empty() && s.active_page == s.screen.visual) s.backend->Changed(s.drawn);
+    if (!s.drawn.Empty() && s.active_page == s.screen.visual) s.backend->Present(s.drawn);
     s.drawn = Rect{};
-    s.backend->Unlock();
   }
   DrawScope(const DrawScope&) = delete;
   DrawScope& operator=(const DrawScope&) = delete;
@@ -76,8 +71,7 @@ Viewport WholeSurface(const GraphState& s);
 inline constexpr uint8_t kBackground = 0;
 
 // Brings the colours on show, screen.colours, in line with the palette and
-// the background colour, and tells the back end when they changed. Under the
-// lock once a back end shows the screen.
+// the background colour, and tells the back end when they changed.
 void ShowColours(GraphState& s);
 // The default palette (entry i the default colour i) and background colour
 // (0), shown.

@@ -116,14 +116,11 @@ void Bar3D(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t depth, bool 
   graph::DrawBar3D(target, x1, y1, x2, y2, depth, top, graph::FillBrush(s), graph::LinePen(s));
 }
 
-// A read of the active page: it takes the lock, and changes nothing on show.
+// A read of the active page: it changes nothing on show.
 uint16_t GetPixel(int16_t x, int16_t y) {
   auto& s = State();
   if (!s.open) return 0;
   const int px = x + s.viewport.x1, py = y + s.viewport.y1;
   if (!s.ActivePage().Contains(px, py)) return 0;
-  s.backend->Lock();
-  const uint8_t c = s.ActivePage().At(px, py);
-  s.backend->Unlock();
-  return c;
+  return s.ActivePage().At(px, py);
 }

@@ -41,18 +41,14 @@ uint32_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 
 // A read: the viewport does not limit it, and what lies outside the page is
-// stored as 0. It takes the surface lock as GetPixel does and changes nothing.
+// stored as 0. It changes nothing.
 void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer) {
   auto& s = State();
   if (!s.open) return;
   const graph::Rect area = graph::ImageArea(s, x1, y1, x2, y2);
   if (buffer == nullptr || area.Empty()) return graph::Fail(GrError);
-  s.backend->Lock();
-  {
-    graph::Target target = graph::DrawingTarget();  // its page: the one drawing changes
-    graph::StoreImage(target.Page(), area, static_cast<uint8_t*>(buffer));
-  }
-  s.backend->Unlock();
+  graph::Target target = graph::DrawingTarget();  // its page: the one drawing changes
+  graph::StoreImage(target.Page(), area, static_cast<uint8_t*>(buffer));
 }
 
 void PutImage(int16_t x, int16_t y, const void* buffer, uint16_t op) {

@@ -129,7 +129,8 @@ void OpenGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
   graph::ResetPalette(s);
 
   int16_t error = GrOk;
-  std::unique_ptr<graph::Backend> backend = d->Open(mode, s.screen, error);
+  s.input.Reset();  // a new window: nothing typed in it yet
+  std::shared_ptr<graph::Backend> backend = d->Open(mode, s.screen, s.input, error);
   if (!backend) {
     s.screen.pages = {};
     return graph::Fail(error != GrOk ? error : int16_t{GrError});
@@ -261,14 +262,14 @@ void SetGraphMode(int16_t mode) {
     graph::DrawScope scope;
     s.screen.pages.swap(pages);
     s.screen.visual = s.active_page = 0;
-    s.backend->Flipped();
+    s.backend->Flip();
     graph::ResetPalette(s);
   }
   pages = {};  // the old mode's
   s.mode = modes[mode];
   s.mode_number = mode;
   graph::ResetDrawingState(s);
-  if (!s.backend->SwitchMode(s.mode, mode)) graph::Fail(GrError);
+  if (!s.backend->Resize(s.mode, mode)) graph::Fail(GrError);
 }
 
 void RestoreCrtMode() {

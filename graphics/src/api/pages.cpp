@@ -21,5 +21,5 @@ void SetVisualPage(uint16_t page) {
   if (s.screen.visual == page) return;
   graph::DrawScope scope;
   s.screen.visual = page;
-  s.backend->Flipped();
+  s.backend->Flip();
 }

@@ -1,7 +1,7 @@
 // The public API: the palette and the background colour. Both only change
 // how indices are shown, never a pixel: the state keeps the palette as set
 // (PaletteSettings), and the colours on show follow from it and from the
-// background colour, under the lock, so a window repaints at once.
+// background colour, and a window repaints at once.
 #include <algorithm>
 
 #include "api/api.h"
@@ -16,7 +16,7 @@ void ShowColours(GraphState& s) {
   shown[kBackground] = s.palette.colours[s.background];
   if (shown == s.screen.colours) return;
   s.screen.colours = shown;
-  if (s.backend) s.backend->Recoloured();
+  if (s.backend) s.backend->Recolour();
 }
 
 void ResetPalette(GraphState& s) {

@@ -70,10 +70,10 @@ struct GraphState {
   int16_t mode_number = 0;   // and its mode: the number of `mode` among the driver's modes
   Mode mode;
   // The pages, the one on show and its colours: what the back end shows.
-  // Changed only under the back end's lock.
   Screen screen;
   int active_page = 0;  // the page drawing goes to
-  std::unique_ptr<Backend> backend;
+  std::shared_ptr<Backend> backend;
+  InputQueue input;  // what the user does in the window (or PushKey offscreen)
   std::string font_path;
   // What the drawing call in progress has changed on the active page (see DrawScope).
   Rect drawn;
@@ -90,7 +90,6 @@ struct GraphState {
   FillSettings fill;
   uint8_t user_fill[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   TextSettings text;
-  std::vector<Mode> memory_modes;  // the offscreen sizes asked for, by mode number
   FontFiles fonts;  // the font files registered and read so far; kept until the process ends
 
   Surface& ActivePage() { return screen.pages[active_page]; }

@@ -1,14 +1,21 @@
-// Back ends: where a surface is shown. A Driver lists the modes it offers and
-// opens one of them as a Backend, which shows the library's Screen. The
-// library brackets every drawing operation with Lock()/Unlock() and says,
-// under the lock, what it changed on show: Changed(), Flipped(), Recoloured().
+// The platform contract: what the library asks of whatever shows its pages
+// (a window on a desktop, a canvas in a browser page, nothing offscreen),
+// and how it waits for what the user does there. A Driver lists the modes it
+// offers and opens one of them as a Backend.
+//
+// Every call is made on the drawing thread (the program's own), between two
+// drawing calls: a back end that shows the pages from a thread of its own
+// copies what it needs in the call, under a lock of its own. Drawing takes no
+// lock, and nothing but these calls reads the Screen.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "backend/input.h"
 #include "surface/palette.h"
 #include "surface/surface.h"
 
@@ -22,8 +29,7 @@ struct Mode {
 };
 
 // What is on show: the mode's two pages, which of them is shown, and the
-// colours its indices are shown in. The library owns it and changes it only
-// under the back end's lock; a back end reads it only under that lock.
+// colours its indices are shown in. The library owns it.
 inline constexpr int kPages = 2;
 
 struct Screen {
@@ -37,35 +43,34 @@ struct Screen {
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Around every drawing operation and every change of the Screen: a desktop
-  // back end's window thread copies what it shows under the same lock.
-  virtual void Lock() {}
-  virtual void Unlock() {}
 
-  // Under the lock, as a drawing call ends: it changed `area` of the visual
-  // page (page coordinates, inside the page). Drawing on the other page and
-  // reading pixels are not reported.
-  virtual void Changed(const Rect& area) { (void)area; }
-  // Under the lock: another page is on show now (or the pages are new).
-  virtual void Flipped() {}
-  // Under the lock: the colours changed.
-  virtual void Recoloured() {}
-
-  // Not under the lock. The Screen holds pages of `mode` now, cleared: show
-  // them at the new size. False when that could not be done (a desktop
-  // window that could not be made again); drawing then goes on unseen.
-  virtual bool SwitchMode(const Mode& mode, int16_t number) {
-    (void)mode;
-    (void)number;
-    return true;
-  }
-  // Not under the lock: hides what shows the Screen until SwitchMode.
+  // As a drawing call ends: it changed `box` of the visual page (page
+  // coordinates, inside the page). Drawing on the other page and reading
+  // pixels are not reported.
+  virtual void Present(const Rect& box) = 0;
+  // Another page is on show, or the pages are new: show it whole.
+  virtual void Flip() = 0;
+  // The Screen's colours changed.
+  virtual void Recolour() = 0;
+  // The Screen holds cleared pages of `mode` (the driver's mode `number`)
+  // now: show them at that size, whole, in their colours. False when that
+  // could not be done (a window that could not be made again); drawing then
+  // goes on unseen.
+  virtual bool Resize(const Mode& mode, int16_t number) = 0;
+  // Hides the pages until the next Resize.
   virtual void Hide() {}
 
-  // How many times the back end has put drawn changes on show so far (a
-  // window's repaints, not counting those the desktop asks for): for the
-  // benchmark and the tests. 0 where nothing is shown.
-  virtual uint64_t Repaints() const { return 0; }
+  // The window's title (UTF-8), and whether the pointer shows over it.
+  virtual void SetTitle(std::string_view title) { (void)title; }
+  virtual void ShowPointer(bool shown) { (void)shown; }
+
+  // The one place the library waits (ReadKey, Delay, and KeyPressed's look,
+  // whose `until` has passed already): as InputQueue::Wait. A back end whose
+  // thread must not block (a browser page) yields to its event loop here
+  // instead, now and then when `until` has passed.
+  virtual void Wait(InputQueue& input, Clock::time_point until, bool for_key) {
+    input.Wait(until, for_key);
+  }
 };
 
 class Driver {
@@ -78,9 +83,11 @@ class Driver {
   virtual bool Detectable() const = 0;
   // The modes this driver offers now; index = mode number. Empty when it has none.
   virtual std::vector<Mode> Modes() = 0;
-  // Opens `mode` showing `screen` (its pages already sized and cleared). On
-  // failure returns null and sets `error` (GrInvalidMode or GrError).
-  virtual std::unique_ptr<Backend> Open(int16_t mode, const Screen& screen, int16_t& error) = 0;
+  // Opens `mode` showing `screen` (its pages already sized and cleared), and
+  // queues what the user does there in `input`. On failure returns null and
+  // sets `error` (GrInvalidMode or GrError).
+  virtual std::shared_ptr<Backend> Open(int16_t mode, const Screen& screen, InputQueue& input,
+                                        int16_t& error) = 0;
 };
 
 // The drivers this build has, in DetectGraph's order of preference for ties.

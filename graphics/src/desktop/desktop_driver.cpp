@@ -1,8 +1,9 @@
 // The desktop driver: its modes are those of the desktop, and an open mode is
-// a window kept by a thread of its own (see window_thread.h).
+// a window kept by a thread of its own, which is the back end (window_thread.h).
 #include <memory>
 
 #include "backend/backend.h"
+#include "desktop/test_hook.h"
 #include "desktop/window_thread.h"
 #include "graph/graph.h"
 
@@ -12,28 +13,11 @@ namespace {
 
 using desktop::WindowThread;
 
-class DesktopBackend final : public Backend {
- public:
-  explicit DesktopBackend(std::shared_ptr<WindowThread> thread) : thread_(std::move(thread)) {}
-  ~DesktopBackend() override { thread_->End(); }
-  void Lock() override { thread_->Lock(); }
-  void Unlock() override { thread_->Unlock(); }
-  void Changed(const Rect& area) override { thread_->Changed(area); }
-  void Flipped() override { thread_->Flipped(); }
-  void Recoloured() override { thread_->Recoloured(); }
-  bool SwitchMode(const Mode&, int16_t number) override { return thread_->SwitchMode(number); }
-  void Hide() override { thread_->Hide(); }
-  uint64_t Repaints() const override { return thread_->Repaints(); }
-
- private:
-  std::shared_ptr<WindowThread> thread_;
-};
-
 class DesktopDriverImpl final : public Driver {
  public:
   // At process exit: a thread started for detection but never given a window.
   ~DesktopDriverImpl() override {
-    if (thread_) thread_->End();
+    if (detected_) detected_->End();
   }
 
   int16_t Id() const override { return DesktopDriver; }
@@ -42,35 +26,57 @@ class DesktopDriverImpl final : public Driver {
 
   // The modes are measured once per window thread: while it runs (detected,
   // or holding a window) they are the ones it measured.
-  std::vector<Mode> Modes() override { return Current().Modes(); }
+  std::vector<Mode> Modes() override { return Current()->Modes(); }
 
-  std::unique_ptr<Backend> Open(int16_t mode, const Screen& screen, int16_t& error) override {
-    WindowThread& thread = Current();
-    if (mode < 0 || mode >= static_cast<int>(thread.Modes().size())) {
+  std::shared_ptr<Backend> Open(int16_t mode, const Screen& screen, InputQueue&,
+                                int16_t& error) override {
+    std::shared_ptr<WindowThread> thread = Current();
+    if (mode < 0 || mode >= static_cast<int>(thread->Modes().size())) {
       error = GrInvalidMode;
       return nullptr;
     }
-    if (thread.Opened() || !thread.Open(mode, screen)) {
+    if (thread->Opened() || !thread->Open(mode, screen)) {
       error = GrError;
       return nullptr;
     }
-    return std::make_unique<DesktopBackend>(thread_);
+    // The library's state owns it from now on; it ends as graphics close.
+    detected_.reset();
+    open_ = thread;
+    return thread;
   }
+
+  std::shared_ptr<WindowThread> OpenWindow() const { return open_.lock(); }
 
  private:
-  WindowThread& Current() {
-    if (!thread_ || !thread_->Running()) thread_ = WindowThread::Start();
-    return *thread_;
+  std::shared_ptr<WindowThread> Current() {
+    if (detected_ && detected_->Running()) return detected_;
+    if (std::shared_ptr<WindowThread> open = open_.lock(); open && open->Running()) return open;
+    detected_ = WindowThread::Start();
+    return detected_;
   }
 
-  std::shared_ptr<WindowThread> thread_;
+  std::shared_ptr<WindowThread> detected_;  // started, no window asked of it yet
+  std::weak_ptr<WindowThread> open_;        // holding the window graphics opened
 };
+
+DesktopDriverImpl& TheDriver() {
+  static DesktopDriverImpl driver;
+  return driver;
+}
 
 }  // namespace
 
 Driver& DesktopWindowDriver() {
-  static DesktopDriverImpl driver;
-  return driver;
+  return TheDriver();
 }
+
+namespace desktop {
+
+uint64_t RepaintsSoFar() {
+  const std::shared_ptr<WindowThread> open = TheDriver().OpenWindow();
+  return open ? open->Repaints() : 0;
+}
+
+}  // namespace desktop
 
 }  // namespace graph

@@ -170,7 +170,7 @@ class SdlWindowSystem final : public WindowSystem {
     if (window_ != nullptr) SDL_ShowWindow(window_);
   }
 
-  bool Wait() override {
+  bool Wait(Rect& exposed) override {
     const bool busy = SDL_GetTicks() - painted_at_ < kBusyMs;
     wait_ = busy ? kShortWaitMs : std::min(wait_ * 2, kLongWaitMs);
     SDL_WaitEventTimeout(nullptr, static_cast<int>(wait_));
@@ -184,7 +184,7 @@ class SdlWindowSystem final : public WindowSystem {
         repaint = true;
     }
     if (window_ == nullptr) return false;
-    if (repaint && copy_ != nullptr) Paint(copy_->Whole());
+    if (repaint && copy_ != nullptr) exposed = copy_->Whole();
     return true;
   }
 

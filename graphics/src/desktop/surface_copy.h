@@ -3,6 +3,7 @@
 // pages, so drawing goes on while the window repaints.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,13 @@ namespace graph::desktop {
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
   bool Empty() const { return w <= 0 || h <= 0; }
+  // The smallest rectangle holding both.
+  Rect Union(const Rect& o) const {
+    if (Empty()) return o;
+    if (o.Empty()) return *this;
+    const int left = std::min(x, o.x), top = std::min(y, o.y);
+    return {left, top, std::max(x + w, o.x + o.w) - left, std::max(y + h, o.y + o.h) - top};
+  }
 };
 
 class SurfaceCopy {

@@ -155,11 +155,13 @@ class Win32WindowSystem final : public WindowSystem {
 
   // GetMessage sleeps until a message comes: the drawing thread's wake, the
   // desktop's paint requests, input (dropped) or the user's close.
-  bool Wait() override {
-    woken_ = false;
+  bool Wait(Rect& exposed) override {
+    woken_ = !exposed_.Empty();  // uncovered while the window was being made
     MSG message;
     while (window_ != nullptr && !woken_ && GetMessageW(&message, nullptr, 0, 0) > 0)
       DispatchMessageW(&message);
+    exposed = exposed_;
+    exposed_ = Rect{};
     return window_ != nullptr;
   }
 
@@ -220,11 +222,13 @@ class Win32WindowSystem final : public WindowSystem {
     auto* self = reinterpret_cast<Win32WindowSystem*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr) return DefWindowProcW(window, message, w, l);
     switch (message) {
-      case WM_PAINT: {
+      case WM_PAINT: {  // painted from the copy by the window thread, under its lock
         PAINTSTRUCT paint;
-        if (HDC dc = BeginPaint(window, &paint)) {
+        if (BeginPaint(window, &paint) != nullptr) {
           const RECT& r = paint.rcPaint;
-          self->Blit(dc, Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+          self->exposed_ =
+              self->exposed_.Union(Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+          self->woken_ = true;
           EndPaint(window, &paint);
         }
         return 0;
@@ -252,6 +256,7 @@ class Win32WindowSystem final : public WindowSystem {
   IndexedBitmapInfo bitmap_{};
   uint32_t colours_version_ = 0;  // of the colours bitmap_ has
   bool woken_ = false;
+  Rect exposed_;  // what the desktop uncovered during the wait
 };
 
 }  // namespace

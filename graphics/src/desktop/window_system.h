@@ -26,8 +26,9 @@ class WindowSystem {
   virtual bool MeasureMaximized(int& width, int& height) = 0;
 
   // Creates the window for `mode` (maximized, or at the mode's size), black,
-  // and shows it; from then on it shows `copy`, which outlives the window.
-  // False, with the reason in `why`, when it cannot be made.
+  // and shows it; from then on it shows `copy`, which outlives the window
+  // and is read only in Paint(). False, with the reason in `why`, when it
+  // cannot be made.
   virtual bool Open(const Mode& mode, const SurfaceCopy& copy, std::string& why) = 0;
 
   // Tells the user that the window could not be made, and why: a message box
@@ -35,7 +36,8 @@ class WindowSystem {
   // where no box can be shown. Returns once the user has dismissed the box.
   virtual void ReportNoWindow(const char* why) noexcept = 0;
 
-  // Puts `area` of the copy (pixels and palette) on the window now.
+  // Puts `area` of the copy (pixels and palette) on the window now. The
+  // window thread holds the copy's lock meanwhile.
   virtual void Paint(const Rect& area) = 0;
 
   // Hides the window and shows it again, as it was.
@@ -43,10 +45,11 @@ class WindowSystem {
   virtual void Show() = 0;
 
   // Handles the window's events until the window thread has something to do:
-  // after a Wake(), or after a bounded wait where the system cannot be woken.
-  // Repaints by itself what the desktop uncovered; keys and clicks are
-  // dropped. False once the user has closed the window, which is then gone.
-  virtual bool Wait() = 0;
+  // after a Wake(), once the desktop uncovered part of the window (added to
+  // `exposed`, which the thread then paints), or after a bounded wait where
+  // the system cannot be woken. Keys and clicks are dropped. False once the
+  // user has closed the window, which is then gone.
+  virtual bool Wait(Rect& exposed) = 0;
 
   // From the drawing thread, while the window is open: the surface changed,
   // so the Wait() in progress, or the next one, returns soon.

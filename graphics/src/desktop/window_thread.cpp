@@ -56,10 +56,10 @@ WindowThread::~WindowThread() {
 
 bool WindowThread::Open(int mode, const Screen& screen) {
   if (!running_ || opened_ || mode < 0 || mode >= static_cast<int>(modes_.size())) return false;
+  screen_ = &screen;
   std::unique_lock lock(control_);
   request_ = Request::kOpen;
   requested_mode_ = mode;
-  screen_ = &screen;
   control_changed_.notify_all();
   control_changed_.wait(lock, [&] { return phase_ == Phase::kWindow || phase_ == Phase::kEnded; });
   const bool ok = phase_ == Phase::kWindow;
@@ -72,6 +72,35 @@ bool WindowThread::Open(int mode, const Screen& screen) {
   }
   opened_ = true;
   return true;
+}
+
+bool WindowThread::Take(const graph::Rect& box) {
+  std::lock_guard lock(copy_lock_);
+  if (!copy_) return false;  // no window to show it
+  dirty_ = dirty_.Union(copy_->Update(screen_->Visual(), box));
+  if (pending_ || dirty_.Empty()) return false;
+  pending_ = true;
+  return true;
+}
+
+void WindowThread::Present(const graph::Rect& box) {
+  if (Take(box)) system_->Wake();
+}
+
+void WindowThread::Flip() {
+  if (screen_ != nullptr && Take(screen_->Visual().Whole())) system_->Wake();
+}
+
+void WindowThread::Recolour() {
+  bool wake = false;
+  {
+    std::lock_guard lock(copy_lock_);
+    if (!copy_ || !copy_->Recolour(screen_->colours)) return;
+    dirty_ = copy_->Whole();  // every pixel looks different
+    wake = !pending_;
+    pending_ = true;
+  }
+  if (wake) system_->Wake();
 }
 
 bool WindowThread::Ask(Request request, int mode) {
@@ -90,9 +119,14 @@ bool WindowThread::Ask(Request request, int mode) {
   return done;
 }
 
-bool WindowThread::SwitchMode(int mode) {
-  if (mode < 0 || mode >= static_cast<int>(modes_.size())) return false;
-  return Ask(Request::kMode, mode);
+// The new window and its copy are black, in the default colours: the pages,
+// whole, in their colours go there.
+bool WindowThread::Resize(const Mode&, int16_t number) {
+  if (number < 0 || number >= static_cast<int>(modes_.size())) return false;
+  if (!Ask(Request::kMode, number)) return false;
+  Flip();
+  Recolour();
+  return true;
 }
 
 void WindowThread::Hide() {
@@ -142,8 +176,7 @@ void WindowThread::Run() noexcept {
   }
 
   if (request == Request::kOpen) {
-    std::unique_ptr<SurfaceCopy> copy = MakeWindow(mode);
-    if (!copy) {
+    if (!MakeWindow(mode)) {
       system_.reset();
       SetPhase(Phase::kEnded);
       return;
@@ -151,7 +184,7 @@ void WindowThread::Run() noexcept {
     // The window is black, and so are the copy and the pages, just cleared.
     SetPhase(Phase::kWindow);
     try {
-      Serve(copy);
+      Serve();
     } catch (const std::exception& e) {
       // Nothing in the event loop allocates; should it ever fail, the window
       // goes as if the user had closed it, and the user is told why.
@@ -166,7 +199,7 @@ void WindowThread::Run() noexcept {
       phase_ = Phase::kClosed;  // no more wakes or requests: the window is going
     }
     control_changed_.notify_all();
-    system_->Close();
+    DropWindow();
   }
 
   // Nothing more to do until the library closes its graphics.
@@ -204,7 +237,7 @@ bool WindowThread::StartSystem() noexcept {
   return desktop;
 }
 
-std::unique_ptr<SurfaceCopy> WindowThread::MakeWindow(const Mode& mode) noexcept {
+bool WindowThread::MakeWindow(const Mode& mode) noexcept {
   std::unique_ptr<SurfaceCopy> copy;
   char reason[256] = "";
   try {
@@ -226,31 +259,46 @@ std::unique_ptr<SurfaceCopy> WindowThread::MakeWindow(const Mode& mode) noexcept
   if (!copy) {
     if (reason[0] == '\0') std::snprintf(reason, sizeof reason, "the window system gave no reason");
     system_->ReportNoWindow(reason);
+    return false;
   }
-  return copy;
+  std::lock_guard lock(copy_lock_);
+  copy_ = std::move(copy);
+  dirty_ = Rect{};
+  pending_ = false;
+  return true;
 }
 
-// The window system repaints what was uncovered; what the drawing changed is
-// copied and painted here. A window closed by the user is gone; the program
-// goes on, and a new mode makes a new window.
-void WindowThread::Serve(std::unique_ptr<SurfaceCopy>& copy) {
+void WindowThread::DropWindow() {
+  system_->Close();  // the window, and then its copy
+  std::lock_guard lock(copy_lock_);
+  copy_.reset();
+}
+
+// The window system reports what the desktop uncovered; what the drawing
+// changed is in the copy already. A window closed by the user is gone; the
+// program goes on, and a new mode makes a new window.
+void WindowThread::Serve() {
+  bool window = true;
   while (!end_.load()) {
     if (asked_.load()) {
-      Answer(copy);
-    } else if (!copy) {
+      Answer();
+      std::lock_guard lock(copy_lock_);
+      window = copy_ != nullptr;
+    } else if (!window) {
       std::unique_lock lock(control_);
       control_changed_.wait(lock, [this] { return asked_.load() || end_.load(); });
-    } else if (system_->Wait()) {
-      Refresh(*copy);
+    } else if (Rect exposed; system_->Wait(exposed)) {
+      Refresh(exposed);
     } else {
-      copy.reset();  // closed by the user
+      DropWindow();  // closed by the user
+      window = false;
     }
   }
   // The last drawing reaches the window before it goes.
-  if (copy) Refresh(*copy);
+  if (window) Refresh(Rect{});
 }
 
-void WindowThread::Answer(std::unique_ptr<SurfaceCopy>& copy) {
+void WindowThread::Answer() {
   Request request;
   int mode;
   {
@@ -261,20 +309,9 @@ void WindowThread::Answer(std::unique_ptr<SurfaceCopy>& copy) {
   }
   bool done = true;
   if (request == Request::kMode) {
-    system_->Close();  // the old window, and then its copy
-    copy.reset();
-    copy = MakeWindow(modes_[mode]);
-    done = copy != nullptr;
-    if (done) {
-      // The new window and its copy are black: the pages, whole, in their colours.
-      {
-        std::lock_guard lock(surface_lock_);
-        whole_ = recoloured_ = true;
-        changed_.store(true);
-      }
-      Refresh(*copy);
-    }
-  } else if (request == Request::kHide && copy) {
+    DropWindow();
+    done = MakeWindow(modes_[mode]);
+  } else if (request == Request::kHide) {
     system_->Hide();
   }
   {
@@ -285,17 +322,13 @@ void WindowThread::Answer(std::unique_ptr<SurfaceCopy>& copy) {
   control_changed_.notify_all();
 }
 
-void WindowThread::Refresh(SurfaceCopy& copy) {
-  if (!changed_.exchange(false, std::memory_order_acq_rel)) return;
-  Rect area;
-  {
-    std::lock_guard lock(surface_lock_);
-    const Surface& page = screen_->Visual();
-    area = copy.Update(page, whole_ ? page.Whole() : dirty_);
-    if (recoloured_ && copy.Recolour(screen_->colours)) area = copy.Whole();
-    dirty_ = graph::Rect{};
-    whole_ = recoloured_ = false;
-  }
+void WindowThread::Refresh(const Rect& exposed) {
+  std::lock_guard lock(copy_lock_);
+  if (!copy_) return;
+  if (!exposed.Empty()) system_->Paint(exposed);
+  const Rect area = dirty_;
+  dirty_ = Rect{};
+  pending_ = false;
   if (area.Empty()) return;
   system_->Paint(area);
   repaints_.fetch_add(1, std::memory_order_relaxed);

@@ -1,12 +1,13 @@
-// The desktop window's thread. It is the only thread of the process that calls
-// the window system (window_system.h): it starts it, measures the desktop,
-// owns the window and its events, and repaints the window from a copy of the
-// visual page. The drawing thread talks to it only through this class.
+// The desktop back end: a window kept by a thread of its own. The window
+// thread is the only thread of the process that calls the window system
+// (window_system.h): it starts it, measures the desktop, owns the window and
+// its events, and repaints the window from its own copy of the visual page.
 //
-// What to repaint is told, not searched for: under the surface lock the
-// drawing thread reports the box each drawing call changed on the visual
-// page, a flip to the other page, or new colours; the window thread copies
-// just that from the library's Screen, under the same lock, and paints it.
+// The drawing thread never waits for a paint to finish while it draws: as
+// a drawing call ends, Present copies the box it changed from the visual
+// page into the window thread's copy, under the copy's lock, and wakes the
+// thread, which paints it. A flip copies the page whole, new colours are
+// taken the same way. Only the copy is shared, and only under that lock.
 #pragma once
 
 #include <atomic>
@@ -24,7 +25,7 @@
 
 namespace graph::desktop {
 
-class WindowThread {
+class WindowThread final : public Backend {
  public:
   // Starts a thread and returns once it knows the modes of the desktop. With
   // no usable display the modes are empty and the thread has already ended.
@@ -32,7 +33,7 @@ class WindowThread {
   // the calling thread, as it was thrown there.
   static std::shared_ptr<WindowThread> Start();
 
-  ~WindowThread();
+  ~WindowThread() override;
   WindowThread(const WindowThread&) = delete;
   WindowThread& operator=(const WindowThread&) = delete;
 
@@ -50,42 +51,16 @@ class WindowThread {
   // has dismissed the message); the thread has then ended.
   bool Open(int mode, const Screen& screen);
 
-  // The library's surface lock. Unlock wakes the window thread when what it
-  // shows changed under the lock, the first time since it last looked.
-  void Lock() { surface_lock_.lock(); }
-  void Unlock() {
-    const bool wake = wake_;
-    wake_ = false;
-    surface_lock_.unlock();
-    if (wake) system_->Wake();
-  }
-
-  // Under the surface lock: `area` of the visual page changed; another page
-  // is on show; the colours changed.
-  void Changed(const graph::Rect& area) {
-    dirty_ = dirty_.Union(area);
-    Pending();
-  }
-  void Flipped() {
-    whole_ = true;
-    Pending();
-  }
-  void Recoloured() {
-    recoloured_ = true;
-    Pending();
-  }
-
-  // Not under the lock; each returns once the window thread has done it.
-  // A window for `mode` in place of the one there is (or was: the user may
-  // have closed it), showing the Screen's pages, which are that size now.
-  // False when it could not be made (the user has been told why): the
-  // program goes on without a window.
-  bool SwitchMode(int mode);
-  // Hides the window until SwitchMode makes the next one.
-  void Hide();
+  // The back end (backend.h), on the drawing thread. Resize and Hide return
+  // once the window thread has done them.
+  void Present(const graph::Rect& box) override;
+  void Flip() override;
+  void Recolour() override;
+  bool Resize(const Mode& mode, int16_t number) override;
+  void Hide() override;
 
   // The paints of what drawing changed so far (the desktop's own repaint
-  // requests not counted).
+  // requests not counted): for tests and benchmarks, through test_hook.h.
   uint64_t Repaints() const { return repaints_.load(); }
 
   // Destroys the window if there still is one, stops the window system and
@@ -103,20 +78,22 @@ class WindowThread {
   // are caught in Run, the others catch their own.
   void Run() noexcept;
   bool StartSystem() noexcept;
-  // A black window for `mode` and its black copy. Null when either cannot be
-  // had: the user has been told why and has dismissed the message.
-  std::unique_ptr<SurfaceCopy> MakeWindow(const Mode& mode) noexcept;
-  // The event loop, until the library ends the window thread; `copy` is null
-  // while there is no window (the user closed it).
-  void Serve(std::unique_ptr<SurfaceCopy>& copy);
+  // A black window for `mode`, showing a black copy, which becomes the
+  // shared one. False when either cannot be had: the user has been told why
+  // and has dismissed the message.
+  bool MakeWindow(const Mode& mode) noexcept;
+  // Destroys the window and its copy.
+  void DropWindow();
+  // The event loop, until the library ends the window thread.
+  void Serve();
   // Answers the request that waits.
-  void Answer(std::unique_ptr<SurfaceCopy>& copy);
-  // Copies what changed and paints it.
-  void Refresh(SurfaceCopy& copy);
+  void Answer();
+  // Paints what the desktop uncovered, and what drawing changed.
+  void Refresh(const Rect& exposed);
   void SetPhase(Phase phase);
-  void Pending() {
-    if (!changed_.exchange(true, std::memory_order_acq_rel)) wake_ = true;
-  }
+  // Copies `box` of the visual page into the copy (under copy_lock_) and
+  // says whether the window thread must be woken for it.
+  bool Take(const graph::Rect& box);
   // Asks for `request` and waits for the answer: false when the thread did
   // not do it.
   bool Ask(Request request, int mode = 0);
@@ -129,16 +106,15 @@ class WindowThread {
   Phase phase_ = Phase::kStarting;    // guarded by control_
   int requested_mode_ = 0;            // guarded by control_
   bool answer_ = false;               // guarded by control_; valid once request_ is kNone
-  const Screen* screen_ = nullptr;    // set with the open request
   std::atomic<bool> asked_ = false;   // a request waits; read by the event loop between waits
   std::atomic<bool> end_ = false;     // read by the event loop between waits
 
-  std::mutex surface_lock_;
-  std::atomic<bool> changed_ = false;  // something below is set
-  graph::Rect dirty_;                  // guarded by surface_lock_
-  bool whole_ = false;                 // guarded by surface_lock_
-  bool recoloured_ = false;            // guarded by surface_lock_
-  bool wake_ = false;                  // drawing thread, under surface_lock_
+  // The window thread's copy of the visual page, and what of it is still to
+  // be painted. Null while there is no window (closed by the user).
+  std::mutex copy_lock_;
+  std::unique_ptr<SurfaceCopy> copy_;  // guarded by copy_lock_
+  Rect dirty_;                         // guarded by copy_lock_
+  bool pending_ = false;               // guarded by copy_lock_: woken, not painted yet
   std::atomic<uint64_t> repaints_ = 0;
 
   // Written by the window thread before it leaves kStarting; the window
@@ -147,6 +123,7 @@ class WindowThread {
   std::vector<Mode> modes_;
 
   // Drawing thread only.
+  const Screen* screen_ = nullptr;
   bool running_ = false;
   bool opened_ = false;
 };

@@ -1,0 +1,99 @@
+// What the user does, on its way to the program: keys as ReadKey returns
+// them, the keys held down, the mouse's events and state, and the close of
+// the window. Whatever shows the pages fills it (a desktop's window thread,
+// a browser page's event handlers; offscreen, the program through PushKey),
+// and the drawing thread reads it. It has a lock of its own, held only for
+// one push or one read, and a condition the drawing thread waits on.
+#pragma once
+
+#include <bitset>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string_view>
+
+namespace graph {
+
+using Clock = std::chrono::steady_clock;
+
+// A mouse event as GetMouseEvent returns it: kind 1 press, 2 release, 3
+// wheel up, 4 wheel down; the button (1 left, 2 right, 4 middle; 0 for the
+// wheel) and where, in page pixels.
+struct PointerEvent {
+  uint16_t kind = 0, button = 0;
+  int16_t x = 0, y = 0;
+};
+inline constexpr uint16_t kPress = 1, kRelease = 2, kWheelUp = 3, kWheelDown = 4;
+
+// Where the pointer last was over the window (page pixels) and the buttons held.
+struct PointerState {
+  int16_t x = 0, y = 0;
+  uint16_t buttons = 0;
+};
+
+class InputQueue {
+ public:
+  // Key bytes queued at most: 256 keys of two bytes. Mouse events likewise.
+  static constexpr size_t kKeyBytes = 512;
+  static constexpr size_t kPointerEvents = 256;
+
+  InputQueue() = default;
+  InputQueue(const InputQueue&) = delete;
+  InputQueue& operator=(const InputQueue&) = delete;
+
+  // From any thread. A key as ReadKey returns it, one byte or '\0' and a
+  // code: queued whole, or dropped whole when there is no room for it.
+  void Key(std::string_view bytes);
+  // The key with PC scan code `scan` went down or up; all keys up (the
+  // window lost the focus, and with it the keys' releases).
+  void Held(uint8_t scan, bool down);
+  void ReleaseAll();
+  // The pointer moved to (x, y).
+  void Move(int16_t x, int16_t y);
+  // A press, release or wheel step: queued (dropped when full), and the
+  // state moves to where it happened, a press's button held, a release's let go.
+  void Mouse(const PointerEvent& event);
+  // The user closed the window: a ReadKey waiting wakes.
+  void Close();
+  // As new: nothing queued or held, not closed (a new window).
+  void Reset();
+
+  // On the drawing thread.
+  // Whether ReadKey would return at once: a key is queued, or the window is closed.
+  bool KeyWaiting() const;
+  // The next key byte; Esc (27) once the window is closed (the second byte
+  // of a key already half read excepted) or when nothing is queued.
+  char TakeKey();
+  bool Down(uint8_t scan) const;
+  PointerState Pointer() const;
+  // The oldest mouse event, if any.
+  bool TakeMouse(PointerEvent& event);
+  bool Closed() const;
+
+  // Waits on the calling thread, without using the processor: until a key
+  // waits or the window closes when `for_key`, and in any case until
+  // `until`, which it never returns before when not `for_key`.
+  void Wait(Clock::time_point until, bool for_key);
+
+ private:
+  bool KeyWaitingLocked() const { return key_count_ > 0 || closed_; }
+
+  mutable std::mutex lock_;
+  std::condition_variable key_or_close_;
+  char keys_[kKeyBytes] = {};
+  size_t key_first_ = 0, key_count_ = 0;
+  bool second_half_ = false;  // the next byte completes a key begun with '\0'
+  PointerEvent mouse_[kPointerEvents] = {};
+  size_t mouse_first_ = 0, mouse_count_ = 0;
+  std::bitset<256> held_;
+  PointerState pointer_;
+  bool closed_ = false;
+};
+
+// Sleeps until `until` on the calling thread, without returning early and,
+// on an idle machine, well under a millisecond late.
+void SleepUntil(Clock::time_point until);
+
+}  // namespace graph
