@@ -153,24 +153,13 @@ void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x
 
   std::string failure;
   const int16_t error = graph::Guarded(GrNoLoadMem, [&] {
-    const auto width = static_cast<std::size_t>(area.right - area.left + 1);
-    std::vector<uint8_t> pixels(width * static_cast<std::size_t>(area.bottom - area.top + 1));
-    graph::Palette colours;
-    s.backend->Lock();  // a read, as GetImage's
-    for (int y = area.top; y <= area.bottom; ++y)
-      std::memcpy(pixels.data() + static_cast<std::size_t>(y - area.top) * width,
-                  page.Row(y) + area.left, width);
-    colours = s.screen.colours;
-    s.backend->Unlock();
-    const graph::IndexedImage image{area.right - area.left + 1,
-                                    area.bottom - area.top + 1,
-                                    pixels.data(),
-                                    width,
-                                    colours.data(),
-                                    s.mode.colours};
+    // Straight from the page: only this thread draws on it.
+    const graph::IndexedImage image{
+        area.right - area.left + 1,     area.bottom - area.top + 1,
+        page.Row(area.top) + area.left, static_cast<std::size_t>(page.width),
+        s.screen.colours.data(),        s.mode.colours};
     std::vector<uint8_t> bytes =
         format == graph::Format::kPng ? graph::EncodePng(image) : graph::EncodeBmp(image);
-    pixels = {};
     failure = graph::WriteWholeFile(file_name, bytes);
   });
   if (error != GrOk) return graph::Fail(error);
