@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libsdl2-dev libx11-dev libxext-dev
+  libstb-dev libsdl2-dev libx11-dev libxext-dev
   libsdl2-gfx-dev  # the shapes benchmark only: the reference it is measured against
   hershey-fonts-data
   xvfb xauth x11-utils x11-apps xdotool python3

@@ -106,9 +106,9 @@ void SetRGBPalette(uint16_t index, uint16_t r, uint16_t g, uint16_t b) {
 
 void SetBkColor(uint16_t colour) {
   auto& s = State();
+  if (!s.open) return graph::Fail(GrNoInitGraph);  // InitGraph sets it to its default
   if (colour > s.MaxColour()) return graph::Fail(GrError);
   s.background = colour;
-  if (!s.open) return;
   graph::DrawScope scope;
   graph::ShowColours(s);
 }
