@@ -16,3 +16,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# In the Windows archive this file sits in cmake/ beside lib/cmake/Graph:
+# there find_package(Graph) looks in the archive's folder as well.
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/../lib/cmake/Graph/GraphConfig.cmake)
+  get_filename_component(graph_sdk ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${graph_sdk})
+  list(APPEND CMAKE_PREFIX_PATH /)
+endif()

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Builds the program and shows the test sheet in a window; press Enter in this
+# Builds the program and its font files (nothing else: no tests, no
+# benchmarks) and shows the test sheet in a window; press Enter in this
 # console to close it. Without a display, renders the sheet to a PNG instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+echo "Configuring build/release ..."
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" >/dev/null
+targets=(testsheet stroked_fonts)
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  targets=(testsheet-png stroked_fonts)
+fi
+cmake --build --preset release -j"$(nproc)" --target "${targets[@]}"
 bin=$PWD/build/release/bin
 
 cd "$bin"  # the font files are beside the program

@@ -6,12 +6,13 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libsdl2-dev libx11-dev libxext-dev
+  libstb-dev libsdl2-dev libx11-dev libxext-dev
   libsdl2-gfx-dev  # the shapes benchmark only: the reference it is measured against
   hershey-fonts-data
   xvfb xauth x11-utils x11-apps xdotool python3
   clang libclang-rt-dev
   g++-mingw-w64-x86-64-posix googletest wine wine64 openbox
+  emscripten node-acorn chromium python3-websocket  # the web pages and their tests
 )
 
 missing=()

@@ -92,6 +92,7 @@ TEST_F(ApiTest, InvalidArgumentsLeaveTheirCodeAndChangeNothing) {
        },
        GrError},
       {"font 11", [] { SetTextStyle(11, VertDir, 4); }, GrInvalidFontNum},
+      {"direction 2", [] { SetTextStyle(DefaultFont, 2, 3); }, GrError},
       {"horizontal justification 3", [] { SetTextJustify(3, TopText); }, GrError},
       {"vertical justification 3", [] { SetTextJustify(LeftText, 3); }, GrError},
       {"write mode 2", [] { SetWriteMode(2); }, GrError},
@@ -194,7 +195,11 @@ TEST_F(ApiTest, UserLineStyleAndUserFillUseTheGivenBits) {
 }
 
 TEST_F(ApiTest, TextStyleNormalisesDirectionAndSize) {
-  SetTextStyle(DefaultFont, 7, 0);  // direction 7 counts as horizontal, size 0 as 1
+  SetTextStyle(DefaultFont, VertDir, 3);
+  SetTextStyle(DefaultFont, 7, 0);  // no direction 7: refused, nothing changes
+  EXPECT_EQ(GraphResult(), GrError);
+  EXPECT_EQ(TextWidth("ab"), 48);
+  SetTextStyle(DefaultFont, HorizDir, 0);  // size 0 counts as 1
   EXPECT_EQ(GraphResult(), GrOk);
   EXPECT_EQ(TextWidth("ab"), 16);
   MoveTo(0, 0);
@@ -240,6 +245,37 @@ TEST(NoGraphics, TextDrawsNothingAndSettingsStillWork) {
   EXPECT_EQ(GetMaxY(), 0);
   EXPECT_EQ(GetMaxColor(), 0);
   EXPECT_EQ(GetPixel(3, 4), 0);
+}
+
+// The background colour is the open mode's: without graphics there is none
+// to set, and the value is not kept for later.
+TEST(NoGraphics, SettingTheBackgroundColourIsNoInitGraph) {
+  CloseGraph();
+  SetBkColor(3);
+  EXPECT_EQ(GraphResult(), GrNoInitGraph);
+  testing_support::OpenOffscreen(16, 16);
+  EXPECT_EQ(GetBkColor(), 0);
+  CloseGraph();
+}
+
+// The end points of an arc reaching past 32767 (or -32768) are given as the
+// nearest values 16 bits hold, not wrapped round.
+TEST(ArcCoords, EndPointsPastSixteenBitsAreClamped) {
+  testing_support::OpenOffscreen(16, 16);
+  Arc(30000, 100, 0, 90, 10000);
+  ArcCoordsType arc{};
+  GetArcCoords(arc);
+  EXPECT_EQ(arc.x, 30000);
+  EXPECT_EQ(arc.xstart, 32767);  // 40000
+  EXPECT_EQ(arc.ystart, 100);
+  EXPECT_EQ(arc.xend, 30000);
+  EXPECT_EQ(arc.yend, -9900);
+  Ellipse(-30000, -30000, 180, 270, 10000, 10000);
+  GetArcCoords(arc);
+  EXPECT_EQ(arc.xstart, -32768);  // -40000
+  EXPECT_EQ(arc.yend, -20000);
+  EXPECT_EQ(arc.xend, -30000);
+  CloseGraph();
 }
 
 TEST(NoGraphics, SettingsQueriesSayZero) {

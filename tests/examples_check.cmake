@@ -7,16 +7,23 @@
 file(REMOVE_RECURSE ${WORK_DIR})
 function(run)
   execute_process(COMMAND ${ARGV} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out
-                  INPUT_FILE /dev/null TIMEOUT 120)
+                  INPUT_FILE /dev/null TIMEOUT 120 WORKING_DIRECTORY ${WORK_DIR}/build)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "failed (${rc}): ${ARGV}\n${out}")
   endif()
+  set(output "${out}" PARENT_SCOPE)
 endfunction()
+file(MAKE_DIRECTORY ${WORK_DIR}/build)
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix)
 run(${CMAKE_COMMAND} -S ${EXAMPLES_DIR} -B ${WORK_DIR}/build -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix
     "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 set(no_display ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY)
-run(${no_display} ${WORK_DIR}/build/shapes_and_text)
+# Run from their folder, where their build put the font files: the stroked
+# font is read, not replaced by the built-in one.
+run(${no_display} GRAPH_FONT_TRACE=1 ${WORK_DIR}/build/shapes_and_text)
+if(NOT output MATCHES "TRIP.CHR\": read" OR output MATCHES "not found")
+  message(FATAL_ERROR "shapes_and_text did not read its font beside it:\n${output}")
+endif()
 run(${no_display} ${WORK_DIR}/build/bouncing_ball 30)
 run(${no_display} ${WORK_DIR}/build/palette_cycling 20)

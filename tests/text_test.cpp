@@ -193,9 +193,12 @@ TEST_F(TextTest, WidthsAndThePositionStopAt32767) {
 
 TEST_F(TextTest, OutTextXYDrawsWhatOutTextDrawsAndLeavesThePosition) {
   WriteTinyFont();
-  for (auto [font, size] : {std::pair<uint16_t, uint16_t>{DefaultFont, 2}, {TriplexFont, 4}})
+  for (const auto& font_and_size :
+       {std::pair<uint16_t, uint16_t>{DefaultFont, 2}, {TriplexFont, 4}})
     for (uint16_t dir : {HorizDir, VertDir})
       for (uint16_t h : {LeftText, CenterText, RightText}) {
+        // Plain names, not a structured binding: a lambda below captures them.
+        const uint16_t font = font_and_size.first, size = font_and_size.second;
         SCOPED_TRACE(testing::Message() << "font " << font << " dir " << dir << " h " << h);
         auto draw = [&](bool xy) {
           OpenOffscreen(120, 120);
@@ -248,9 +251,14 @@ TEST_F(TextTest, TextSettingsReadBackAsTheyAreInForce) {
   EXPECT_EQ(Settings(), (S{TriplexFont, VertDir, UserCharSize, RightText, BottomText}));
   EXPECT_EQ(TextWidth("AB"), 8);  // 17 units at 1/2
 
-  // No GOTH.CHR: the built-in font, with the direction (5 counts as
-  // horizontal) and size (0 counts as 1) just asked for.
+  // A direction that is neither is refused, the settings stay.
   SetTextStyle(GothicFont, 5, 0);
+  EXPECT_EQ(GraphResult(), GrError);
+  EXPECT_EQ(Settings(), (S{TriplexFont, VertDir, UserCharSize, RightText, BottomText}));
+
+  // No GOTH.CHR: the built-in font, with the direction and size (0 counts
+  // as 1) just asked for.
+  SetTextStyle(GothicFont, HorizDir, 0);
   EXPECT_EQ(GraphResult(), GrFontNotFound);
   EXPECT_EQ(Settings(), (S{DefaultFont, HorizDir, 1, RightText, BottomText}));
 

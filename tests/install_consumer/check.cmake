@@ -6,6 +6,9 @@
 #         [-DEMULATOR="command|argument..."] -P check.cmake
 # TOOLCHAIN and EMULATOR are a cross build's: the consumer is configured with
 # that toolchain file and its programs run through the emulator (Wine).
+# With -DARCHIVE=ZIP instead of BUILD_DIR the prefix is the Windows archive,
+# unpacked, and everything comes from it: the toolchain file too, which finds
+# the package in the archive by itself; its examples are built as well.
 string(REPLACE "|" ";" INSTALLED "${INSTALLED}")
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -16,7 +19,17 @@ function(run)
   endif()
 endfunction()
 set(prefix ${WORK_DIR}/prefix)
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+if(ARCHIVE)
+  file(MAKE_DIRECTORY ${prefix})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ARCHIVE} WORKING_DIRECTORY ${prefix}
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cannot unpack ${ARCHIVE}")
+  endif()
+  set(TOOLCHAIN ${prefix}/cmake/mingw-w64-x86_64.cmake)
+else()
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+endif()
 foreach(installed IN LISTS INSTALLED)
   if(NOT EXISTS ${prefix}/${installed})
     message(FATAL_ERROR "not installed: ${installed}")
@@ -32,7 +45,9 @@ endif()
 # toolchain looks for packages only under its own root, so it is pointed at
 # the package's folder instead.
 set(configure -DCMAKE_PREFIX_PATH=${prefix})
-if(TOOLCHAIN)
+if(ARCHIVE)
+  set(configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+elseif(TOOLCHAIN)
   get_filename_component(graph_dir ${config} DIRECTORY)
   set(configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DGraph_DIR=${graph_dir})
 endif()
@@ -53,6 +68,15 @@ set(program ${WORK_DIR}/consumer-pc)
 if(TOOLCHAIN)
   string(APPEND program .exe)
 endif()
-run(sh -c "\"${CXX}\" ${CXX_FLAGS} \"${SOURCE_DIR}/main.cpp\" -o \"${program}\" ${LINK_FLAGS} \
+# The consumer is C++20 (as its CMakeLists.txt says): clang's default standard is older.
+run(sh -c "\"${CXX}\" -std=c++20 ${CXX_FLAGS} \"${SOURCE_DIR}/main.cpp\" -o \"${program}\" ${LINK_FLAGS} \
 $(\"${PKG_CONFIG}\" --cflags --libs graph)")
 run(${EMULATOR} ${program})
+
+if(ARCHIVE)  # the archive's examples, as its README says, with their fonts beside them
+  run(${CMAKE_COMMAND} -S ${prefix}/examples -B ${WORK_DIR}/examples ${configure})
+  run(${CMAKE_COMMAND} --build ${WORK_DIR}/examples)
+  if(NOT EXISTS ${WORK_DIR}/examples/shapes_and_text.exe OR NOT EXISTS ${WORK_DIR}/examples/TRIP.CHR)
+    message(FATAL_ERROR "the archive's examples did not build with their fonts beside them")
+  endif()
+endif()

@@ -15,6 +15,11 @@
 // text draws nothing, and queries return zeros.
 #pragma once
 
+#if !defined(__cplusplus) || \
+    (__cplusplus < 201703L && !(defined(_MSVC_LANG) && _MSVC_LANG >= 201703L))
+#error "graph/graph.h needs C++17 or later: compile with -std=c++17 (or /std:c++17)"
+#endif
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -201,7 +206,8 @@ void SetColor(uint16_t colour);
 void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness);
 void SetFillStyle(uint16_t pattern, uint16_t colour);
 void SetFillPattern(const uint8_t (&rows)[8], uint16_t colour);  // selects UserFill
-// Fonts 0-10 and the installed ones; size 0 counts as 1 and above 10 as 10.
+// Fonts 0-10 and the installed ones (another is GrInvalidFontNum), HorizDir
+// or VertDir (another is GrError); size 0 counts as 1 and above 10 as 10.
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
 void SetTextJustify(uint16_t horizontal, uint16_t vertical);
 void SetWriteMode(uint16_t mode);  // CopyPut or XORPut: lines, rectangles and polylines
@@ -215,7 +221,7 @@ void ClearViewPort();  // the viewport in the background colour
 void ClearDevice();    // the whole page in the background colour
 // Pixels of index 0 are shown in the colour of palette entry `colour`, and
 // follow that entry when it changes; SetBkColor(0) shows them in index 0's
-// own entry again. No pixel changes.
+// own entry again. No pixel changes. Without graphics GrNoInitGraph.
 void SetBkColor(uint16_t colour);
 // Character size UserCharSize: stroked fonts scaled by multx/divx across and
 // multy/divy up; the built-in font draws at size 1. A div of 0 is GrError.
@@ -269,6 +275,24 @@ void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer);
 // `buffer` it reads the header and at most the pixels that it counts. Another
 // `op` is GrError.
 void PutImage(int16_t x, int16_t y, const void* buffer, uint16_t op);
+
+// Image files. File names are UTF-8 on every platform (fonts' too).
+// SaveImageFile writes the rectangle between two corners (viewport-relative,
+// in either order, clipped to the page) of the active page, in the colours
+// it is shown in, as a PNG or a BMP by the name's extension (.png or .bmp, in
+// either case). The file appears whole or not at all: on failure an old file
+// of that name stays as it was. GrIOerror when it cannot be written, GrError
+// for another extension or a rectangle wholly off the page, GrNoInitGraph
+// without graphics.
+void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// Draws a PNG (palette, grey or RGB, with or without alpha, 8 or 16 bits) or
+// a BMP (1, 4, 8, 24 or 32 bits, uncompressed or run-length encoded) with its
+// top-left corner at (x, y), clipped like PutImage, each pixel in the index
+// whose colour on show is nearest; pixels that are fully transparent (and
+// those a BMP's runs skip) are left as they are. GrFileNotFound when there is
+// no such file; GrIOerror, with nothing drawn, for one that cannot be read:
+// corrupt, cut short, of another kind, or more than 16384 pixels on a side.
+void LoadImageFile(std::string_view file_name, int16_t x, int16_t y);
 
 // The palette: how each index is shown. A change shows at once on every pixel
 // of that index, in the window too, with no pixel redrawn. Indices and

@@ -6,6 +6,11 @@
 //   SurfaceView view = GetSurfaceView();   // the page on show
 #pragma once
 
+#if !defined(__cplusplus) || \
+    (__cplusplus < 201703L && !(defined(_MSVC_LANG) && _MSVC_LANG >= 201703L))
+#error "graph/offscreen.h needs C++17 or later: compile with -std=c++17 (or /std:c++17)"
+#endif
+
 #include <cstdint>
 
 // Returns the MemoryDriver mode number for a surface of this size with 16 or
@@ -16,10 +21,10 @@ int16_t MemoryMode(int16_t width, int16_t height, int16_t colours = 256);
 
 struct Rgb {
   uint8_t r, g, b;
-  friend bool operator==(const Rgb& a, const Rgb& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b;
+  friend bool operator==(const Rgb& one, const Rgb& other) {
+    return one.r == other.r && one.g == other.g && one.b == other.b;
   }
-  friend bool operator!=(const Rgb& a, const Rgb& b) { return !(a == b); }
+  friend bool operator!=(const Rgb& one, const Rgb& other) { return !(one == other); }
 };
 
 // The visual page as palette indices, row by row, and the colours they are

@@ -105,7 +105,7 @@ void SetRGBPalette(uint16_t index, uint16_t r, uint16_t g, uint16_t b) {
 }
 
 void SetBkColor(uint16_t colour) {
-  if (!graph::Open(graph::Call::kSetting)) return;
+  if (!graph::Open(graph::Call::kSetting)) return;  // InitGraph sets it to its default
   auto& s = State();
   if (colour > s.MaxColour()) return graph::Fail(GrError);
   s.background = colour;

@@ -116,7 +116,8 @@ void GetArcCoords(ArcCoordsType& coords) {
   coords = {};
   if (!graph::Open(graph::Call::kQuery)) return;
   const auto& s = State();
-  const auto c = [](int v) { return static_cast<int16_t>(v); };
+  // An end point past what 16 bits hold is given as the nearest they do.
+  const auto c = [](int v) { return static_cast<int16_t>(std::clamp(v, INT16_MIN, INT16_MAX)); };
   coords = {c(s.arc.x), c(s.arc.y), c(s.arc.xstart), c(s.arc.ystart), c(s.arc.xend), c(s.arc.yend)};
 }
 

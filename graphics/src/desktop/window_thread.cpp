@@ -7,32 +7,9 @@
 #include <new>
 #include <string>
 
+#include "backend/screen_modes.h"
+
 namespace graph::desktop {
-
-namespace {
-
-// The classic sizes, offered when they fit the desktop. The 256-colour mode
-// the size of a maximized window follows them.
-constexpr Mode kClassicModes[] = {
-    {640, 200, 16},  {640, 350, 16},  {640, 480, 16},   {320, 200, 256},   {640, 400, 256},
-    {640, 480, 256}, {800, 600, 256}, {1024, 768, 256}, {1280, 1024, 256},
-};
-
-// The desktop's modes, from the client size of a maximized window.
-std::vector<Mode> DesktopModes(int width, int height) {
-  const Mode maximized{std::min(width, 0x7FFF), std::min(height, 0x7FFF), 256, true};
-  std::vector<Mode> modes;
-  for (const Mode& m : kClassicModes) {
-    const bool fits = m.width <= maximized.width && m.height <= maximized.height;
-    const bool same =
-        m.colours == 256 && m.width == maximized.width && m.height == maximized.height;
-    if (fits && !same) modes.push_back(m);
-  }
-  modes.push_back(maximized);
-  return modes;
-}
-
-}  // namespace
 
 std::shared_ptr<WindowThread> WindowThread::Start() {
   std::shared_ptr<WindowThread> t(new WindowThread);
@@ -220,7 +197,7 @@ bool WindowThread::StartSystem() noexcept {
     system = StartWindowSystem();
     int width = 0, height = 0;
     if (system && system->MeasureMaximized(width, height) && width > 0 && height > 0)
-      modes = DesktopModes(width, height);
+      modes = ScreenModes(width, height);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -1,11 +1,15 @@
 #include "text/font_files.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "files/file_names.h"
+#include "files/regular_file.h"
 #include "graph/graph.h"
 #include "text/font_names.h"
-#include "text/regular_file.h"
 #include "text/stroked_font.h"
 
 namespace graph {
@@ -22,7 +26,20 @@ constexpr size_t kLongestUsefulFile = 3 * 0xFFFF + 2 * kMaxGlyphCommands + 64;
 // there or it cannot be opened or read. Only a regular file is a font file: a
 // folder, a device or a pipe counts as one that cannot be opened.
 int16_t ReadFontFile(const std::string& name, std::vector<uint8_t>& bytes) {
-  return ReadRegularFile(name, kLongestUsefulFile, bytes) ? GrOk : GrFontNotFound;
+  return ReadRegularFile(name, kLongestUsefulFile, bytes) == FileRead::kRead ? GrOk
+                                                                             : GrFontNotFound;
+}
+
+// With GRAPH_FONT_TRACE set in the environment (to anything but "" or
+// "0"), each font file looked for is told on standard error with what came
+// of it, so that a font path that finds nothing shows what it was taken as.
+void Trace(int font, const std::string& path, int16_t error) {
+  const char* trace = std::getenv("GRAPH_FONT_TRACE");
+  if (trace == nullptr || *trace == '\0' || std::strcmp(trace, "0") == 0) return;
+  const char* outcome = error == GrOk            ? "read"
+                        : error == GrInvalidFont ? "not a stroked font"
+                                                 : "not found";
+  std::fprintf(stderr, "graph: font %d: \"%s\": %s\n", font, path.c_str(), outcome);
 }
 
 }  // namespace
@@ -51,13 +68,19 @@ const StrokedFont* FontFiles::Get(int font, std::string_view prefix, int16_t& er
 
   ++reads_;
   std::vector<uint8_t> bytes;
-  error = ReadFontFile(font <= kBuiltin ? std::string(prefix) + entry.file : entry.file, bytes);
-  if (error != GrOk) return nullptr;
+  const std::string path = font <= kBuiltin ? InFolder(prefix, entry.file) : entry.file;
+  error = ReadFontFile(path, bytes);
+  if (error != GrOk) {
+    Trace(font, path, error);
+    return nullptr;
+  }
   ParsedFont parsed = ParseStrokedFont(bytes);
   if (!parsed.font) {
     error = GrInvalidFont;
+    Trace(font, path, error);
     return nullptr;
   }
+  Trace(font, path, GrOk);
   entry.loaded = std::move(parsed.font);
   return entry.loaded.get();
 }

@@ -1,8 +1,9 @@
 // The registry of stroked-font files: which font number reads which file,
 // and the fonts read so far.
 //
-// Fonts 1-10 are the library's own, "<font path><name>.CHR" with the names
-// of font_names.h. InstallUserFont adds up to 20 more, numbered 11, 12, ...,
+// Fonts 1-10 are the library's own, "<font path>/<name>.CHR" with the names
+// of font_names.h (the font path may end in a separator or not; "" is the
+// current folder). InstallUserFont adds up to 20 more, numbered 11, 12, ...,
 // each a file name taken as given. A font's file is read the first time the
 // font is selected; a font that loaded stays loaded, one that failed is read
 // again when it is selected again.

@@ -1,0 +1,183 @@
+// The public API: image files. SaveImageFile encodes a rectangle of the
+// active page in the colours it is shown in (codecs/) and writes it whole
+// (files/whole_file.h); LoadImageFile reads and decodes a whole file first,
+// then draws it through the call's drawing target, each pixel in the index
+// whose colour on show is nearest.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "api/api.h"
+#include "codecs/codecs.h"
+#include "files/regular_file.h"
+#include "files/whole_file.h"
+#include "graph/graph.h"
+#include "raster/image.h"
+
+namespace graph {
+
+namespace {
+
+// A file larger than the largest image can be (32-bit BMP, 16384 x 16384)
+// is none we read; it is not even read whole.
+constexpr std::size_t kLargestFile =
+    std::size_t{kLargestImageSide} * kLargestImageSide * 4 + (1 << 20);
+
+enum class Format { kNone, kPng, kBmp };
+
+// By the name's extension, in either case.
+Format FormatOf(std::string_view name) {
+  const auto ends_with = [name](std::string_view ext) {
+    return name.size() >= ext.size() &&
+           std::equal(
+               ext.begin(), ext.end(), name.end() - static_cast<std::ptrdiff_t>(ext.size()),
+               [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
+  };
+  if (ends_with(".png")) return Format::kPng;
+  if (ends_with(".bmp")) return Format::kBmp;
+  return Format::kNone;
+}
+
+// The index, among the first `count`, whose colour is nearest to (r, g, b)
+// (squared distance; the lowest index of equals). Pictures hold few colours
+// over many pixels, so the answers are kept, one per slot of a small table.
+class NearestColour {
+ public:
+  NearestColour(const Palette& colours, int count) : colours_(colours), count_(count) {
+    keys_.fill(kNoKey);
+  }
+
+  uint8_t operator()(uint8_t r, uint8_t g, uint8_t b) {
+    const uint32_t key = uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+    const uint32_t slot = (key * 2654435761u) >> (32 - kSlotBits);
+    if (keys_[slot] == key) return values_[slot];
+    int best = 0, best_distance = INT32_MAX;
+    for (int i = 0; i < count_; ++i) {
+      const int dr = colours_[i].r - r, dg = colours_[i].g - g, db = colours_[i].b - b;
+      const int distance = dr * dr + dg * dg + db * db;
+      if (distance < best_distance) {
+        best = i;
+        best_distance = distance;
+      }
+    }
+    keys_[slot] = key;
+    values_[slot] = static_cast<uint8_t>(best);
+    return values_[slot];
+  }
+
+ private:
+  static constexpr int kSlotBits = 12;
+  static constexpr uint32_t kNoKey = 0xFFFFFFFFu;  // no colour has it: colours are 24 bits
+  const Palette& colours_;
+  int count_;
+  std::array<uint32_t, 1 << kSlotBits> keys_;
+  std::array<uint8_t, 1 << kSlotBits> values_{};
+};
+
+// Draws `picture` with its top-left corner at (x, y), the caller's
+// coordinates: what the clip shows of it, each run of pixels that are there
+// (alpha not 0) as one image of a row, as PutImage draws it.
+void DrawPicture(Target& target, const Picture& picture, int x, int y, const GraphState& s) {
+  const int left = target.X(x), top = target.Y(y);
+  const Rect area =
+      Rect{left, top, left + picture.width - 1, top + picture.height - 1}.Intersect(target.Clip());
+  if (area.Empty()) return;
+  NearestColour nearest(s.screen.colours, s.mode.colours);
+  std::vector<uint8_t> run(kImageHeader + static_cast<std::size_t>(area.right - area.left + 1));
+  for (int py = area.top; py <= area.bottom; ++py) {
+    const int row = py - top;
+    int px = area.left;
+    while (px <= area.right) {
+      if (picture.Pixel(px - left, row)[3] == 0) {
+        ++px;
+        continue;
+      }
+      const int start = px;
+      std::size_t n = 0;
+      for (; px <= area.right; ++px, ++n) {
+        const uint8_t* p = picture.Pixel(px - left, row);
+        if (p[3] == 0) break;
+        run[kImageHeader + n] = nearest(p[0], p[1], p[2]);
+      }
+      const auto width = static_cast<uint16_t>(n - 1);
+      run[0] = static_cast<uint8_t>(width & 0xFF);
+      run[1] = static_cast<uint8_t>(width >> 8);
+      run[2] = run[3] = 0;  // one row
+      DrawImage(target, x + (start - left), y + row, run.data(), CopyPut,
+                static_cast<uint8_t>(s.MaxColour()));
+    }
+  }
+}
+
+// Reads and decodes the file; GrOk, or the result code of the failure.
+int16_t ReadPicture(std::string_view name, Picture& picture) {
+  std::vector<uint8_t> bytes;
+  switch (ReadRegularFile(name, kLargestFile + 1, bytes)) {
+    case FileRead::kMissing:
+      return GrFileNotFound;
+    case FileRead::kUnreadable:
+      return GrIOerror;
+    case FileRead::kRead:
+      break;
+  }
+  if (bytes.size() > kLargestFile) return GrIOerror;
+  switch (DecodeImage(bytes, picture)) {
+    case Decoded::kOk:
+      return GrOk;
+    case Decoded::kNoMemory:
+      return GrNoLoadMem;
+    case Decoded::kBad:
+      break;
+  }
+  return GrIOerror;
+}
+
+}  // namespace
+
+}  // namespace graph
+
+using graph::State;
+
+void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  if (!graph::Open(graph::Call::kSetting)) return;  // GrNoInitGraph, as a setting
+  auto& s = State();
+  const graph::Format format = graph::FormatOf(file_name);
+  const graph::Surface& page = s.ActivePage();
+  const graph::Rect area =
+      graph::Rect{std::min(x1, x2) + s.viewport.x1, std::min(y1, y2) + s.viewport.y1,
+                  std::max(x1, x2) + s.viewport.x1, std::max(y1, y2) + s.viewport.y1}
+          .Intersect(page.Whole());
+  if (format == graph::Format::kNone || area.Empty()) return graph::Fail(GrError);
+
+  std::string failure;
+  const int16_t error = graph::Guarded(GrNoLoadMem, [&] {
+    // Straight from the page: only this thread draws on it.
+    const graph::IndexedImage image{
+        area.right - area.left + 1,     area.bottom - area.top + 1,
+        page.Row(area.top) + area.left, static_cast<std::size_t>(page.width),
+        s.screen.colours.data(),        s.mode.colours};
+    std::vector<uint8_t> bytes =
+        format == graph::Format::kPng ? graph::EncodePng(image) : graph::EncodeBmp(image);
+    failure = graph::WriteWholeFile(file_name, bytes);
+  });
+  if (error != GrOk) return graph::Fail(error);
+  if (!failure.empty()) graph::Fail(GrIOerror);
+}
+
+void LoadImageFile(std::string_view file_name, int16_t x, int16_t y) {
+  graph::RequireGraphics();
+  auto& s = State();
+  graph::Picture picture;
+  int16_t result = GrOk;
+  if (const int16_t error =
+          graph::Guarded(GrNoLoadMem, [&] { result = graph::ReadPicture(file_name, picture); }))
+    result = error;
+  if (result != GrOk) return graph::Fail(result);
+  graph::DrawScope scope;
+  graph::WithMemory(GrNoLoadMem, [&] {
+    graph::Target target = graph::DrawingTarget(scope);
+    graph::DrawPicture(target, picture, x, y, s);
+  });
+}

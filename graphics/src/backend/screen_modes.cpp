@@ -1,0 +1,30 @@
+#include "backend/screen_modes.h"
+
+#include <algorithm>
+
+namespace graph {
+
+namespace {
+
+// The classic sizes, offered when they fit the area.
+constexpr Mode kClassicModes[] = {
+    {640, 200, 16},  {640, 350, 16},  {640, 480, 16},   {320, 200, 256},   {640, 400, 256},
+    {640, 480, 256}, {800, 600, 256}, {1024, 768, 256}, {1280, 1024, 256},
+};
+
+}  // namespace
+
+std::vector<Mode> ScreenModes(int width, int height) {
+  const Mode maximized{std::min(width, 0x7FFF), std::min(height, 0x7FFF), 256, true};
+  std::vector<Mode> modes;
+  for (const Mode& m : kClassicModes) {
+    const bool fits = m.width <= maximized.width && m.height <= maximized.height;
+    const bool same =
+        m.colours == 256 && m.width == maximized.width && m.height == maximized.height;
+    if (fits && !same) modes.push_back(m);
+  }
+  modes.push_back(maximized);
+  return modes;
+}
+
+}  // namespace graph

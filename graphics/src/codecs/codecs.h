@@ -1,0 +1,70 @@
+// Image file formats, bytes to pixels and back: PNG and BMP. Nothing here
+// touches a file or the library's state: the callers read and write the
+// files (files/) and draw the pixels (api/image_files.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "graph/offscreen.h"
+
+namespace graph {
+
+// No side of an image read may be longer.
+inline constexpr int kLargestImageSide = 16384;
+
+// A decoded image: `width` x `height` pixels, 4 bytes each (red, green,
+// blue, alpha; alpha 0 is a pixel not there), row by row from the top.
+struct Picture {
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  int width = 0;
+  int height = 0;
+  std::unique_ptr<uint8_t[], Free> rgba;
+
+  const uint8_t* Pixel(int x, int y) const {
+    return rgba.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                         static_cast<std::size_t>(x)) *
+                            4;
+  }
+};
+
+enum class Decoded {
+  kOk,
+  kBad,       // not a file of a format read here, or one that is corrupt, truncated,
+              // of a kind not read, or larger than the largest side
+  kNoMemory,  // a valid file whose pixels do not fit in memory
+};
+
+// PNG or BMP, told apart by their first bytes. Every size and offset in the
+// file is checked against the file and `largest_side` before memory is
+// taken for it.
+Decoded DecodeImage(std::span<const uint8_t> file, Picture& picture,
+                    int largest_side = kLargestImageSide);
+Decoded DecodePng(std::span<const uint8_t> file, Picture& picture,
+                  int largest_side = kLargestImageSide);
+Decoded DecodeBmp(std::span<const uint8_t> file, Picture& picture,
+                  int largest_side = kLargestImageSide);
+
+// An indexed image to write: `pixels` row by row, `stride` bytes apart, each
+// an index into `colours`, which has `count` entries (16 or 256).
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  const uint8_t* pixels = nullptr;
+  std::size_t stride = 0;
+  const Rgb* colours = nullptr;
+  int count = 256;
+};
+
+// The whole file's bytes: an 8-bit palette PNG, or an 8-bit BMP with a colour
+// table. Throw std::bad_alloc when memory runs out.
+std::vector<uint8_t> EncodePng(const IndexedImage& image);
+std::vector<uint8_t> EncodeBmp(const IndexedImage& image);
+
+}  // namespace graph

@@ -1,0 +1,119 @@
+#include "files/regular_file.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "files/file_names.h"
+#include "files/windows_api.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace graph {
+
+namespace {
+
+// Reads with `read_some(buffer, n)` (bytes read, 0 at the end, -1 on error)
+// until the end or `limit`; `expected` is the size the file said it had.
+template <typename ReadSome>
+bool ReadAll(std::size_t expected, std::size_t limit, std::vector<uint8_t>& bytes,
+             ReadSome read_some) {
+  // One byte more than the file says, so that its end is seen without another block.
+  bytes.resize(std::min(limit, expected + 1));
+  std::size_t got = 0;
+  while (got < limit) {
+    if (got == bytes.size())  // it grew since: on in blocks
+      bytes.resize(std::min(limit, bytes.size() + std::max<std::size_t>(bytes.size(), 1 << 16)));
+    const long long n = read_some(bytes.data() + got, bytes.size() - got);
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return true;
+}
+
+}  // namespace
+
+#ifndef _WIN32
+
+namespace {
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+FileRead ReadRegularFile(std::string_view path, std::size_t limit, std::vector<uint8_t>& bytes) {
+  std::filesystem::path name;
+  if (!NativePath(path, name)) return FileRead::kMissing;
+  // Something else at the name now is not even opened: opening a device can
+  // have effects of its own.
+  struct stat info;
+  if (stat(name.c_str(), &info) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? FileRead::kMissing : FileRead::kUnreadable;
+  if (!S_ISREG(info.st_mode)) return FileRead::kUnreadable;
+  // It may be swapped for something else before the open, so the open never
+  // waits (a pipe would wait for a writer) and what was opened is judged.
+  const Descriptor file(open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0 || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    return FileRead::kUnreadable;
+  const int flags = fcntl(file.get(), F_GETFL);
+  if (flags < 0 || fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    return FileRead::kUnreadable;
+  const bool ok = ReadAll(static_cast<std::size_t>(info.st_size), limit, bytes,
+                          [&](uint8_t* to, std::size_t n) -> long long {
+                            for (;;) {
+                              const ssize_t got = read(file.get(), to, n);
+                              if (got >= 0 || errno != EINTR) return got;
+                            }
+                          });
+  return ok ? FileRead::kRead : FileRead::kUnreadable;
+}
+
+#else
+
+FileRead ReadRegularFile(std::string_view path, std::size_t limit, std::vector<uint8_t>& bytes) {
+  std::filesystem::path name;
+  if (!NativePath(path, name)) return FileRead::kMissing;
+  // A folder cannot be opened this way, and what is not a file on a disk
+  // (a pipe, a console, a device) is refused before anything is read from it.
+  const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileRead::kMissing
+                                                                          : FileRead::kUnreadable;
+  }
+  LARGE_INTEGER size{};
+  bool ok = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) != 0;
+  ok = ok && ReadAll(static_cast<std::size_t>(size.QuadPart), limit, bytes,
+                     [&](uint8_t* to, std::size_t n) -> long long {
+                       DWORD got = 0;
+                       const auto want = static_cast<DWORD>(std::min<std::size_t>(n, 1 << 20));
+                       if (ReadFile(file, to, want, &got, nullptr) == 0) return -1;
+                       return got;
+                     });
+  CloseHandle(file);
+  return ok ? FileRead::kRead : FileRead::kUnreadable;
+}
+
+#endif
+
+}  // namespace graph

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the web pages (the test sheet and the examples, WebAssembly) and
+# serves them on this machine: open http://127.0.0.1:8000/ in a browser.
+#   scripts/web.sh [PORT]      Ctrl+C stops the server
+set -euo pipefail
+cd "$(dirname "$0")/.."
+port=${1:-8000}
+scripts/setup.sh
+cmake --preset web >/dev/null
+cmake --build --preset web -j"$(nproc)" >/dev/null
+echo "Serving build/web/bin at http://127.0.0.1:$port/ (Ctrl+C stops it)"
+exec python3 -m http.server --bind 127.0.0.1 --directory build/web/bin "$port"

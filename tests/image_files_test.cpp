@@ -1,0 +1,377 @@
+// Image files: SaveImageFile and LoadImageFile on an offscreen page, with
+// files of every kind made byte by byte (image_samples.h).
+#include <graph/graph.h>
+#include <graph/offscreen.h>
+#include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "codecs/codecs.h"
+#include "image_samples.h"
+#include "offscreen.h"
+#include "sheet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using image_samples::Rgba;
+using image_samples::Sample;
+using testing_support::Snapshot;
+
+void Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The lowest index shown in exactly this colour, as a nearest-colour search
+// finds it.
+int IndexShownIn(const Rgba& c) {
+  const SurfaceView view = GetSurfaceView();
+  for (int i = 0; i <= GetMaxColor(); ++i)
+    if (view.palette[i] == Rgb{c.r, c.g, c.b}) return i;
+  return -1;
+}
+
+constexpr uint16_t kMarker = 200;  // the page's colour before a load
+
+void FillPage(uint16_t colour) {
+  SetFillStyle(SolidFill, colour);
+  Bar(0, 0, GetMaxX(), GetMaxY());
+}
+
+class ImageFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing_support::OpenOffscreen(40, 30); }
+  void TearDown() override { CloseGraph(); }
+  testing_support::InEmptyFolder folder_;
+};
+
+// Every kind read, drawn at (3, 2): each pixel there in its colour's index,
+// those not there (transparent, skipped by runs) and everything around it
+// left as it was.
+TEST_F(ImageFilesTest, EveryKindOfFileDrawsItsPixelsAndNothingElse) {
+  std::vector<Sample> samples = image_samples::PngSamples();
+  for (Sample& s : image_samples::BmpSamples()) samples.push_back(std::move(s));
+  for (const Sample& s : samples) {
+    SCOPED_TRACE(s.name);
+    Write(s.name, s.bytes);
+    FillPage(kMarker);
+    LoadImageFile(s.name, 3, 2);
+    ASSERT_EQ(GraphResult(), GrOk);
+    for (int y = 0; y <= GetMaxY(); ++y)
+      for (int x = 0; x <= GetMaxX(); ++x) {
+        const int px = x - 3, py = y - 2;
+        int expected = kMarker;
+        if (px >= 0 && py >= 0 && px < s.picture.width && py < s.picture.height &&
+            s.picture.At(px, py).a != 0)
+          expected = IndexShownIn(s.picture.At(px, py));
+        ASSERT_EQ(GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)), expected)
+            << "at " << x << "," << y;
+      }
+  }
+}
+
+// Saved and loaded again, a page comes back index for index: an index whose
+// colour another, lower one shows too comes back as that lower one.
+TEST_F(ImageFilesTest, APageSavedAndLoadedComesBackToTheSameIndices) {
+  for (int colours : {16, 256}) {
+    for (const char* name : {"page.png", "page.BMP"}) {
+      SCOPED_TRACE(std::string(name) + " in " + std::to_string(colours) + " colours");
+      int16_t driver = MemoryDriver, mode = MemoryMode(37, 29, static_cast<int16_t>(colours));
+      InitGraph(driver, mode, "");
+      ASSERT_EQ(GraphResult(), GrOk);
+      for (int y = 0; y <= GetMaxY(); ++y)
+        for (int x = 0; x <= GetMaxX(); ++x)
+          PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                   static_cast<uint16_t>((x * 7 + y * 37) % colours));
+      const std::vector<uint8_t> before = Snapshot();
+      SaveImageFile(name, 0, 0, GetMaxX(), GetMaxY());
+      ASSERT_EQ(GraphResult(), GrOk);
+      FillPage(1);
+      LoadImageFile(name, 0, 0);
+      ASSERT_EQ(GraphResult(), GrOk);
+      const std::vector<uint8_t> after = Snapshot();
+      const SurfaceView view = GetSurfaceView();
+      int exact = 0;
+      for (size_t i = 0; i < before.size(); ++i) {
+        const int lowest = IndexShownIn(
+            {view.palette[before[i]].r, view.palette[before[i]].g, view.palette[before[i]].b, 255});
+        ASSERT_EQ(after[i], lowest) << "pixel " << i << " was " << int{before[i]};
+        exact += after[i] == before[i];
+      }
+      if (colours == 16) {
+        EXPECT_EQ(exact, static_cast<int>(before.size()));
+      }
+    }
+  }
+}
+
+TEST_F(ImageFilesTest, TheTestSheetSavedAndLoadedIsTheSameSheet) {
+  testing_support::OpenOffscreen(1280, 559);
+  sheet::DrawSheet();
+  GraphResult();  // no font files here: the sheet said so
+  const std::vector<uint8_t> sheet = Snapshot();
+  for (const char* name : {"sheet.png", "sheet.bmp"}) {
+    SaveImageFile(name, 0, 0, GetMaxX(), GetMaxY());
+    ASSERT_EQ(GraphResult(), GrOk) << name;
+    ClearDevice();
+    LoadImageFile(name, 0, 0);
+    ASSERT_EQ(GraphResult(), GrOk) << name;
+    EXPECT_EQ(Snapshot(), sheet) << name;
+  }
+}
+
+// The rectangle counts from the viewport, its corners come in any order, and
+// what lies off the page is left out.
+TEST_F(ImageFilesTest, TheRectangleIsTheViewportsAnyWayRoundAndClippedToThePage) {
+  for (int y = 0; y <= GetMaxY(); ++y)
+    for (int x = 0; x <= GetMaxX(); ++x)
+      PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
+               static_cast<uint16_t>((x + y) % 16));
+  SetViewPort(5, 4, 30, 20, ClipOn);
+  SaveImageFile("part.png", 20, 10, 2, 3);  // page (7, 7) to (25, 14)
+  ASSERT_EQ(GraphResult(), GrOk);
+  SaveImageFile("edge.bmp", 30, 20, 100, 100);  // page (35, 24) to the corner (39, 29)
+  ASSERT_EQ(GraphResult(), GrOk);
+
+  struct Expected {
+    const char* name;
+    int left, top, width, height;
+  };
+  for (const Expected& e :
+       {Expected{"part.png", 7, 7, 19, 8}, Expected{"edge.bmp", 35, 24, 5, 6}}) {
+    SCOPED_TRACE(e.name);
+    graph::Picture picture;
+    ASSERT_EQ(graph::DecodeImage(Read(e.name), picture), graph::Decoded::kOk);
+    ASSERT_EQ(picture.width, e.width);
+    ASSERT_EQ(picture.height, e.height);
+    const SurfaceView view = GetSurfaceView();
+    for (int y = 0; y < e.height; ++y)
+      for (int x = 0; x < e.width; ++x) {
+        const uint8_t* p = picture.Pixel(x, y);
+        const Rgb shown = view.palette[(e.left + x + e.top + y) % 16];
+        ASSERT_EQ((Rgb{p[0], p[1], p[2]}), shown) << x << "," << y;
+      }
+  }
+}
+
+// Loading goes through the viewport: placed from its corner, nothing drawn
+// outside it with clipping on.
+TEST_F(ImageFilesTest, ALoadedPictureIsPlacedInTheViewportAndClippedToIt) {
+  Write("plain.png", image_samples::PlainPng(20, 20, {0xFF, 0xFF, 0x55, 255}));  // Yellow
+  SetViewPort(10, 5, 19, 14, ClipOn);
+  LoadImageFile("plain.png", -5, 2);
+  ASSERT_EQ(GraphResult(), GrOk);
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), ClipOn);
+  for (int y = 0; y <= GetMaxY(); ++y)
+    for (int x = 0; x <= GetMaxX(); ++x) {
+      const bool inside = x >= 10 && x <= 19 && y >= 7 && y <= 14;
+      ASSERT_EQ(GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)), inside ? Yellow : 0)
+          << x << "," << y;
+    }
+}
+
+// Saved in the colours on show, loaded by them: after a palette change both
+// follow it.
+TEST_F(ImageFilesTest, ColoursAreTheOnesOnShow) {
+  SetRGBPalette(3, 10, 20, 30);
+  SetBkColor(Red);  // index 0 shown in red
+  PutPixel(1, 0, 3);
+  SaveImageFile("shown.bmp", 0, 0, 1, 0);
+  ASSERT_EQ(GraphResult(), GrOk);
+  graph::Picture picture;
+  ASSERT_EQ(graph::DecodeImage(Read("shown.bmp"), picture), graph::Decoded::kOk);
+  EXPECT_EQ((Rgb{picture.Pixel(0, 0)[0], picture.Pixel(0, 0)[1], picture.Pixel(0, 0)[2]}),
+            (Rgb{0xAA, 0, 0}));
+  EXPECT_EQ((Rgb{picture.Pixel(1, 0)[0], picture.Pixel(1, 0)[1], picture.Pixel(1, 0)[2]}),
+            (Rgb{10, 20, 30}));
+
+  Write("near.png", image_samples::PlainPng(1, 1, {12, 22, 29, 255}));
+  LoadImageFile("near.png", 5, 5);
+  EXPECT_EQ(GetPixel(5, 5), 3);
+}
+
+// Names are UTF-8, on Windows too.
+TEST_F(ImageFilesTest, NamesAreUtf8) {
+  const char* name = "caf\xC3\xA9-\xC3\xB1.png";
+  PutPixel(2, 2, LightRed);
+  SaveImageFile(name, 0, 0, 4, 4);
+  ASSERT_EQ(GraphResult(), GrOk);
+  EXPECT_TRUE(fs::exists(fs::path(std::u8string(u8"caf\u00e9-\u00f1.png"))));
+  ClearDevice();
+  LoadImageFile(name, 10, 10);
+  ASSERT_EQ(GraphResult(), GrOk);
+  EXPECT_EQ(GetPixel(12, 12), LightRed);
+}
+
+// A file that cannot be read draws nothing at all and says GrIOerror.
+TEST_F(ImageFilesTest, AFileThatCannotBeReadDrawsNothing) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> bad;
+  std::vector<Sample> samples = image_samples::PngSamples();
+  for (Sample& s : image_samples::BmpSamples()) samples.push_back(std::move(s));
+  for (const Sample& s : samples)  // cut short anywhere
+    for (size_t n : {size_t{0}, size_t{1}, size_t{9}, s.bytes.size() / 2, s.bytes.size() - 4})
+      bad.emplace_back(
+          s.name + " cut at " + std::to_string(n),
+          std::vector<uint8_t>(s.bytes.begin(), s.bytes.begin() + static_cast<long>(n)));
+  const std::vector<uint8_t> png = samples[0].bytes;
+  for (size_t at : image_samples::PngChunkOffsets(png)) {  // a byte of each chunk changed
+    std::vector<uint8_t> b = png;
+    b[at + 9] ^= 0x10;
+    bad.emplace_back("png chunk at " + std::to_string(at), b);
+  }
+  const auto png_with = [&](size_t offset, uint8_t value) {  // an IHDR field, CRC made right
+    std::vector<uint8_t> b = png;
+    b[16 + offset] = value;
+    image_samples::FixPngCrcs(b);
+    return b;
+  };
+  bad.emplace_back("png of depth 3", png_with(8, 3));
+  bad.emplace_back("png of colour type 5", png_with(9, 5));
+  bad.emplace_back("png of width 0", png_with(3, 0));
+  bad.emplace_back("png interlace 2", png_with(12, 2));
+  std::vector<uint8_t> no_end = png;
+  no_end.resize(no_end.size() - 12);
+  bad.emplace_back("png without its end", no_end);
+
+  const std::vector<uint8_t> bmp = image_samples::BmpSamples()[2].bytes;  // 8 bits, 7 x 5
+  const auto bmp_with = [&](size_t offset, std::vector<uint8_t> bytes) {
+    std::vector<uint8_t> b = bmp;
+    std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<long>(offset));
+    return b;
+  };
+  bad.emplace_back("bmp of 16 bits", bmp_with(28, {16, 0}));
+  bad.emplace_back("bmp of 8 bits, RLE4", bmp_with(30, {2, 0, 0, 0}));
+  bad.emplace_back("bmp compressed as JPEG", bmp_with(30, {4, 0, 0, 0}));
+  bad.emplace_back("bmp with 2 planes", bmp_with(26, {2, 0}));
+  bad.emplace_back("bmp of width 0", bmp_with(18, {0, 0, 0, 0}));
+  bad.emplace_back("bmp of height 0", bmp_with(22, {0, 0, 0, 0}));
+  bad.emplace_back("bmp pixels past the end", bmp_with(10, {0xF0, 0xFF, 0, 0}));
+  bad.emplace_back("bmp header of 41 bytes", bmp_with(14, {41, 0, 0, 0}));
+  bad.emplace_back("bmp of 300 colours", bmp_with(46, {0x2C, 1, 0, 0}));
+  bad.emplace_back("bmp indices past its 2 colours", bmp_with(46, {2, 0, 0, 0}));
+  std::vector<uint8_t> rle = image_samples::BmpSamples()[10].bytes;  // RLE8
+  ASSERT_EQ(rle[30], 1);
+  rle[22] = 0xFC;  // height -4: top-down, which runs cannot be
+  std::fill(rle.begin() + 23, rle.begin() + 26, 0xFF);
+  bad.emplace_back("bmp top-down RLE8", rle);
+  bad.emplace_back("text", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', '\n'});
+
+  FillPage(kMarker);
+  const std::vector<uint8_t> page = Snapshot();
+  for (const auto& [what, bytes] : bad) {
+    Write("bad.img", bytes);
+    LoadImageFile("bad.img", 0, 0);
+    EXPECT_EQ(GraphResult(), GrIOerror) << what;
+    ASSERT_EQ(Snapshot(), page) << what;
+  }
+}
+
+// 16384 pixels on a side is the most: one more is refused before its pixels take memory.
+TEST_F(ImageFilesTest, SixteenThousandThreeHundredAndEightyFourPixelsASideAtMost) {
+  const Rgba white{255, 255, 255, 255};
+  struct Case {
+    std::vector<uint8_t> bytes;
+    int16_t result;
+  };
+  const Case cases[] = {
+      {image_samples::PlainPng(16384, 1, white), GrOk},
+      {image_samples::PlainBmp(1, 16384, white), GrOk},
+      {image_samples::PlainPng(16385, 1, white), GrIOerror},
+      {image_samples::PlainPng(1, 16385, white), GrIOerror},
+      {image_samples::PlainBmp(16385, 1, white), GrIOerror},
+      {image_samples::PlainBmp(1, 16385, white), GrIOerror},
+  };
+  for (const Case& c : cases) {
+    ClearDevice();
+    Write("big.img", c.bytes);
+    LoadImageFile("big.img", 0, 0);
+    EXPECT_EQ(GraphResult(), c.result);
+    EXPECT_EQ(GetPixel(0, 0), c.result == GrOk ? White : 0);
+  }
+}
+
+TEST_F(ImageFilesTest, ResultCodesOfNamesAndRectangles) {
+  fs::create_directory("folder.png");
+  LoadImageFile("missing.png", 0, 0);
+  EXPECT_EQ(GraphResult(), GrFileNotFound);
+  LoadImageFile("no/such/folder.png", 0, 0);
+  EXPECT_EQ(GraphResult(), GrFileNotFound);
+  LoadImageFile("folder.png", 0, 0);
+  EXPECT_EQ(GraphResult(), GrIOerror);
+
+  struct Save {
+    const char* name;
+    int16_t x1, y1, x2, y2;
+    int16_t result;
+  };
+  const Save saves[] = {
+      {"picture.jpg", 0, 0, 5, 5, GrError},
+      {"png", 0, 0, 5, 5, GrError},
+      {"off.png", 40, 0, 50, 5, GrError},    // wholly right of the page
+      {"off.png", -9, -9, -1, -1, GrError},  // above and left of it
+      {"no/such/folder.png", 0, 0, 5, 5, GrIOerror},
+      {"folder.png", 0, 0, 5, 5, GrIOerror},
+      {"", 0, 0, 5, 5, GrError},
+      {"UPPER.PNG", 0, 0, 5, 5, GrOk},
+      {"one.Bmp", 3, 3, 3, 3, GrOk},
+  };
+  for (const Save& s : saves) {
+    SaveImageFile(s.name, s.x1, s.y1, s.x2, s.y2);
+    EXPECT_EQ(GraphResult(), s.result) << s.name;
+  }
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator("."))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"UPPER.PNG", "folder.png", "one.Bmp"}));
+}
+
+#ifndef _WIN32
+using ImageFilesDeathTest = ImageFilesTest;
+
+// A write that fails half way (here at a file size limit) leaves the old file
+// as it was and nothing else behind.
+TEST_F(ImageFilesDeathTest, AFailedSaveLeavesTheOldFileAsItWas) {
+  Write("old.png", {'o', 'l', 'd'});
+  SetFillStyle(HatchFill, Yellow);
+  Bar(0, 0, GetMaxX(), GetMaxY());
+  const auto save_under_a_limit = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    SaveImageFile("old.png", 0, 0, GetMaxX(), GetMaxY());
+    std::exit(GraphResult() == GrIOerror ? 0 : 1);
+  };
+  EXPECT_EXIT(save_under_a_limit(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Read("old.png"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+#endif
+
+TEST(ImageFilesWithoutGraphicsDeathTest, SavingIsNoInitGraphAndLoadingEndsTheProcess) {
+  testing_support::InEmptyFolder folder;
+  SaveImageFile("x.png", 0, 0, 5, 5);
+  EXPECT_EQ(GraphResult(), GrNoInitGraph);
+  EXPECT_FALSE(fs::exists("x.png"));
+  EXPECT_EXIT(LoadImageFile("x.png", 0, 0), ::testing::ExitedWithCode(1), "Not in graphics mode");
+}
+
+}  // namespace
