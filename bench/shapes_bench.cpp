@@ -1,10 +1,15 @@
 // Shapes drawn offscreen, each beside the floor it is measured against:
-// - solid filled shapes of about 200x200, and flood fills, against a memset
-//   of as many bytes as they paint;
-// - a flood fill along a one-pixel corridor against the open area, per pixel;
+// - filled shapes of about 200x200, solid and patterned, against a memset of
+//   exactly the runs they cover, row by row (the least work for the same
+//   pixels);
+// - an 8000-point polygon whose every edge crosses every row;
+// - a thick 20000-point polyline in XOR mode against the same in copy mode,
+//   and the memory it takes beyond the page;
+// - flood fills: the open area against a memset of it, and one-pixel
+//   corridors in nanoseconds a pixel;
 // - outlines against SDL2_gfx drawing the same on a software renderer of the
 //   same size (when the build found SDL2_gfx).
-// Prints the ratios at the end; with --benchmark_repetitions they come from
+// Prints the figures at the end; with --benchmark_repetitions they come from
 // the medians. The flood fills check that they covered their whole region.
 #include <benchmark/benchmark.h>
 #include <graph/graph.h>
@@ -18,6 +23,10 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#ifdef __unix__
+#include <sys/resource.h>
+#endif
 
 #ifdef GRAPH_BENCH_SDL2_GFX
 #include <SDL.h>
@@ -43,13 +52,36 @@ int64_t Count(uint8_t colour) {
   return n;
 }
 
-int64_t Painted() {
+// A run of painted pixels: row y, columns x0..x1.
+struct PaintedRun {
+  int y, x0, x1;
+};
+
+// The maximal runs of pixels that are not 0 on the page, row by row.
+std::vector<PaintedRun> PaintedRuns() {
   const SurfaceView v = GetSurfaceView();
-  return int64_t{v.width} * v.height - Count(0);
+  std::vector<PaintedRun> runs;
+  for (int y = 0; y < v.height; ++y) {
+    const uint8_t* row = v.pixels + static_cast<size_t>(y) * v.width;
+    for (int x = 0; x < v.width; ++x) {
+      if (row[x] == 0) continue;
+      const int x0 = x;
+      while (x + 1 < v.width && row[x + 1] != 0) ++x;
+      runs.push_back({y, x0, x});
+    }
+  }
+  return runs;
+}
+
+int64_t PixelsOf(const std::vector<PaintedRun>& runs) {
+  int64_t n = 0;
+  for (const PaintedRun& r : runs) n += r.x1 - r.x0 + 1;
+  return n;
 }
 
 // --- floors ----------------------------------------------------------------
 
+// One memset of `bytes` bytes.
 void Memset(benchmark::State& state, int64_t bytes) {
   std::vector<uint8_t> buffer(static_cast<size_t>(bytes));
   uint8_t c = 0;
@@ -61,41 +93,158 @@ void Memset(benchmark::State& state, int64_t bytes) {
   state.counters["pixels"] = static_cast<double>(bytes);
 }
 
+// A memset of each run on a page of the same width: what a shape paints, and nothing else.
+void MemsetRuns(benchmark::State& state, int width, int height,
+                const std::vector<PaintedRun>* runs) {
+  std::vector<uint8_t> page(static_cast<size_t>(width) * height);
+  uint8_t c = 0;
+  for (auto _ : state) {
+    ++c;
+    for (const PaintedRun& r : *runs)
+      std::memset(page.data() + static_cast<size_t>(r.y) * width + r.x0, c,
+                  static_cast<size_t>(r.x1 - r.x0 + 1));
+    benchmark::DoNotOptimize(page.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels"] = static_cast<double>(PixelsOf(*runs));
+}
+
 // --- filled shapes -----------------------------------------------------------
 
 constexpr int kFillPage = 400;
 const PointType kHexagon[] = {{100, 200}, {150, 100}, {250, 100},
                               {300, 200}, {250, 300}, {150, 300}};
 
+// A five-pointed star, 200 across: ten corners, every other one inward.
+std::vector<PointType> FivePointedStar() {
+  std::vector<PointType> p;
+  for (int i = 0; i < 10; ++i) {
+    const double r = i % 2 ? 40 : 100, t = i * 3.14159265358979 / 5 + 3.14159265358979 / 2;
+    p.push_back({static_cast<int16_t>(std::lround(200 + r * std::cos(t))),
+                 static_cast<int16_t>(std::lround(200 - r * std::sin(t)))});
+  }
+  return p;
+}
+const std::vector<PointType> kFivePointedStar = FivePointedStar();
+
 struct FilledShape {
   const char* name;
   void (*draw)();
 };
 const FilledShape kFilledShapes[] = {
+    {"Bar", [] { Bar(100, 100, 299, 299); }},
     {"FillEllipse", [] { FillEllipse(200, 200, 100, 100); }},
     {"PieSlice", [] { PieSlice(200, 200, 30, 300, 113); }},
     {"FillPoly", [] { FillPoly(6, kHexagon); }},
-    {"Bar", [] { Bar(100, 100, 299, 299); }},
+    {"FillPoly_star",
+     [] { FillPoly(static_cast<uint16_t>(kFivePointedStar.size()), kFivePointedStar.data()); }},
 };
 
-int64_t PaintedBy(void (*draw)()) {
+// The patterns filled shapes are timed in: solid, and one with no plain row.
+struct Fill {
+  const char* name;
+  uint16_t pattern;
+};
+const Fill kFills[] = {{"solid", SolidFill}, {"pattern", LtBkSlashFill}};
+
+std::vector<PaintedRun> RunsOf(void (*draw)()) {
   Open(kFillPage, kFillPage);
   SetFillStyle(SolidFill, 14);
   draw();
-  const int64_t n = Painted();
+  std::vector<PaintedRun> runs = PaintedRuns();
   CloseGraph();
-  return n;
+  return runs;
 }
 
-void Filled(benchmark::State& state, void (*draw)(), int64_t pixels) {
+void Filled(benchmark::State& state, void (*draw)(), uint16_t pattern) {
   Open(kFillPage, kFillPage);
-  SetFillStyle(SolidFill, 14);
+  SetFillStyle(pattern, 14);
   for (auto _ : state) {
     draw();
     benchmark::ClobberMemory();
   }
-  state.counters["pixels"] = static_cast<double>(pixels);
   CloseGraph();
+}
+
+// --- hostile shapes -----------------------------------------------------------
+
+// A polygon of `n` points alternately on the top and the bottom row of a
+// page `size` square, at columns scattered over the width: every edge
+// crosses every row, in an order that changes from row to row.
+std::vector<PointType> Zigzag(int n, int size) {
+  std::vector<PointType> p;
+  uint32_t seed = 12345;
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    p.push_back({static_cast<int16_t>((seed >> 8) % static_cast<uint32_t>(size)),
+                 static_cast<int16_t>(i % 2 ? size - 1 : 0)});
+  }
+  return p;
+}
+
+constexpr int kZigzagPage = 1000;
+const std::vector<PointType> kZigzag = Zigzag(8000, kZigzagPage);
+
+void ManyEdges(benchmark::State& state) {
+  Open(kZigzagPage, kZigzagPage);
+  SetFillStyle(SolidFill, 14);
+  for (auto _ : state) {
+    FillPoly(static_cast<uint16_t>(kZigzag.size()), kZigzag.data());
+    benchmark::ClobberMemory();
+  }
+  CloseGraph();
+}
+
+// A polyline of 20000 points scattered over a 2000x2000 page, three pixels wide.
+constexpr int kScatterPage = 2000;
+std::vector<PointType> Scattered(int n, int size) {
+  std::vector<PointType> p;
+  uint32_t seed = 777;
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const auto x = static_cast<int16_t>((seed >> 8) % static_cast<uint32_t>(size));
+    seed = seed * 1664525u + 1013904223u;
+    const auto y = static_cast<int16_t>((seed >> 8) % static_cast<uint32_t>(size));
+    p.push_back({x, y});
+  }
+  return p;
+}
+const std::vector<PointType> kScattered = Scattered(20000, kScatterPage);
+
+void ThickPolyline(benchmark::State& state, uint16_t write_mode) {
+  Open(kScatterPage, kScatterPage);
+  SetLineStyle(SolidLn, 0, ThickWidth);
+  SetWriteMode(write_mode);
+  SetColor(0x5A);
+  for (auto _ : state) {
+    DrawPoly(static_cast<uint16_t>(kScattered.size()), kScattered.data());
+    benchmark::ClobberMemory();
+  }
+  if (GraphResult() != GrOk) state.SkipWithError("DrawPoly failed");
+  CloseGraph();
+}
+
+// The peak memory the XOR polyline takes beyond the open page, in MiB: run
+// once before anything else has raised the process's peak.
+double XorPolylineExtraMiB() {
+#ifdef __unix__
+  Open(kScatterPage, kScatterPage);
+  SetLineStyle(SolidLn, 0, ThickWidth);
+  SetWriteMode(XORPut);
+  // Both pages touched, so the page memory is in the peak before the call.
+  SetActivePage(1);
+  ClearDevice();
+  SetActivePage(0);
+  ClearDevice();
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  DrawPoly(static_cast<uint16_t>(kScattered.size()), kScattered.data());
+  getrusage(RUSAGE_SELF, &after);
+  CloseGraph();
+  return static_cast<double>(after.ru_maxrss - before.ru_maxrss) / 1024.0;
+#else
+  return -1;
+#endif
 }
 
 // --- flood fills ---------------------------------------------------------------
@@ -270,7 +419,8 @@ void Theirs(benchmark::State& state, void (*draw)(SDL_Renderer*)) {
 }
 #endif
 
-// The median of each benchmark (or its one run), by name, in seconds.
+// The median of each benchmark (or its one run), by name, in seconds of CPU
+// time: the machine may be shared, and what others run is not ours.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -278,7 +428,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
       if (r.error_occurred) continue;
       std::string name = r.run_name.function_name;
-      times[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      times[name] = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
       const auto p = r.counters.find("pixels");
       if (p != r.counters.end()) pixels[name] = p->second;
     }
@@ -293,7 +443,11 @@ void PrintRatio(const RatioReporter& r, const std::string& what, const std::stri
   if (ta == r.times.end() || tb == r.times.end() || tb->second <= 0) return;
   double ratio = ta->second / tb->second;
   if (per_pixel) ratio *= r.pixels.at(b) / r.pixels.at(a);
-  std::printf("%-44s %6.2f  (%s)\n", what.c_str(), ratio, target);
+  std::printf("%-52s %8.2f  (%s)\n", what.c_str(), ratio, target);
+}
+
+void PrintFigure(const std::string& what, double value, const char* target) {
+  std::printf("%-52s %8.2f  (%s)\n", what.c_str(), value, target);
 }
 
 }  // namespace
@@ -302,11 +456,23 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
+  const double xor_extra_mib = XorPolylineExtraMiB();
+
+  std::vector<std::vector<PaintedRun>> shape_runs;
+  shape_runs.reserve(std::size(kFilledShapes));
   for (const FilledShape& s : kFilledShapes) {
-    const int64_t pixels = PaintedBy(s.draw);
-    benchmark::RegisterBenchmark((std::string("Fill/") + s.name).c_str(), Filled, s.draw, pixels);
-    benchmark::RegisterBenchmark((std::string("Memset/") + s.name).c_str(), Memset, pixels);
+    shape_runs.push_back(RunsOf(s.draw));
+    for (const Fill& f : kFills)
+      benchmark::RegisterBenchmark((std::string("Fill/") + s.name + "/" + f.name).c_str(), Filled,
+                                   s.draw, f.pattern);
+    benchmark::RegisterBenchmark((std::string("MemsetRuns/") + s.name).c_str(), MemsetRuns,
+                                 kFillPage, kFillPage, &shape_runs.back());
   }
+  benchmark::RegisterBenchmark("FillPoly/8000_points", ManyEdges)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("DrawPoly/thick_20000_points/copy", ThickPolyline, uint16_t{CopyPut})
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("DrawPoly/thick_20000_points/xor", ThickPolyline, uint16_t{XORPut})
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Memset/FloodFill", Memset, int64_t{1000} * 1000);
   for (const Region& r : kRegions)
     benchmark::RegisterBenchmark(r.name, [&r](benchmark::State& st) {
@@ -322,19 +488,29 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  std::printf("\nratios (time, or time per pixel):\n");
+  std::printf("\nfigures (ratios of times, or of times per pixel):\n");
   for (const FilledShape& s : kFilledShapes)
-    PrintRatio(reporter, std::string(s.name) + " / memset, per pixel",
-               std::string("Fill/") + s.name, std::string("Memset/") + s.name, true,
-               "target: at most 2");
+    for (const Fill& f : kFills)
+      PrintRatio(reporter, std::string(s.name) + " " + f.name + " / memset of its runs",
+                 std::string("Fill/") + s.name + "/" + f.name, std::string("MemsetRuns/") + s.name,
+                 false, f.pattern == SolidFill ? "target: at most 2" : "target: at most 2.5");
+  if (const auto t = reporter.times.find("FillPoly/8000_points"); t != reporter.times.end())
+    PrintFigure("FillPoly, 8000 points crossing every row, s", t->second, "target: under 0.3");
+  PrintRatio(reporter, "DrawPoly thick 20000 points, XOR / copy", "DrawPoly/thick_20000_points/xor",
+             "DrawPoly/thick_20000_points/copy", false, "target: under 4");
+  if (xor_extra_mib >= 0)
+    PrintFigure("DrawPoly thick 20000 points, XOR, MiB beyond the page", xor_extra_mib,
+                "target: under 64");
   PrintRatio(reporter, "FloodFill open 1000x1000 / memset", "FloodFill/open", "Memset/FloodFill",
              true, "target: at most 4");
-  PrintRatio(reporter, "FloodFill serpentine / open, per pixel", "FloodFill/serpentine",
-             "FloodFill/open", true, "target: at most 2");
-  PrintRatio(reporter, "FloodFill serpentine across / open, per pixel",
-             "FloodFill/serpentine_across", "FloodFill/open", true, "one-pixel spans; no target");
-  PrintRatio(reporter, "FloodFill spiral 4000x4000 / open, per pixel", "FloodFill/spiral",
-             "FloodFill/open", true, "no target");
+  for (const char* corridor : {"serpentine", "serpentine_across", "spiral"}) {
+    const std::string name = std::string("FloodFill/") + corridor;
+    const auto t = reporter.times.find(name);
+    if (t == reporter.times.end()) continue;
+    PrintFigure(name + ", ns a pixel", t->second * 1e9 / reporter.pixels.at(name),
+                std::string(corridor) == "serpentine_across" ? "one-pixel spans; target: under 12"
+                                                             : "no target");
+  }
   for (const Outline& o : kOutlines)
     PrintRatio(reporter, std::string(o.name) + " / SDL2_gfx", std::string("Ours/") + o.name,
                std::string("SDL2_gfx/") + o.name, false, "target: at most 1");

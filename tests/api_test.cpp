@@ -311,6 +311,47 @@ TEST(NoGraphics, SettingsQueriesSayZero) {
   EXPECT_EQ(GraphResult(), GrNoInitGraph);
 }
 
+// Every setting without graphics: nothing to set, GrNoInitGraph; what was
+// set before stays out of reach until InitGraph sets the defaults.
+TEST(NoGraphics, SettingsChangeNothingAndSayGraphicsAreNotOpen) {
+  const uint8_t rows[8] = {};
+  const PaletteType palette{};
+  const std::vector<std::pair<const char*, std::function<void()>>> kSettings = {
+      {"MoveTo", [] { MoveTo(1, 2); }},
+      {"MoveRel", [] { MoveRel(1, 2); }},
+      {"SetColor", [] { SetColor(3); }},
+      {"SetLineStyle", [] { SetLineStyle(DottedLn, 0, ThickWidth); }},
+      {"SetFillStyle", [] { SetFillStyle(HatchFill, 2); }},
+      {"SetFillPattern", [&] { SetFillPattern(rows, 2); }},
+      {"SetWriteMode", [] { SetWriteMode(XORPut); }},
+      {"SetTextStyle", [] { SetTextStyle(DefaultFont, VertDir, 2); }},
+      {"SetTextJustify", [] { SetTextJustify(CenterText, CenterText); }},
+      {"SetUserCharSize", [] { SetUserCharSize(1, 2, 3, 4); }},
+      {"SetAspectRatio", [] { SetAspectRatio(1, 2); }},
+      {"SetViewPort", [] { SetViewPort(0, 0, 1, 1, ClipOn); }},
+      {"SetActivePage", [] { SetActivePage(1); }},
+      {"SetVisualPage", [] { SetVisualPage(1); }},
+      {"SetPalette", [] { SetPalette(1, 2); }},
+      {"SetAllPalette", [&] { SetAllPalette(palette); }},
+      {"SetRGBPalette", [] { SetRGBPalette(1, 2, 3, 4); }},
+      {"SetBkColor", [] { SetBkColor(2); }},
+      {"SetGraphMode", [] { SetGraphMode(0); }},
+      {"RestoreCrtMode", [] { RestoreCrtMode(); }},
+      {"GraphDefaults", [] { GraphDefaults(); }},
+  };
+  testing_support::OpenOffscreen(16, 16);
+  CloseGraph();
+  for (const auto& [name, set] : kSettings) {
+    set();
+    EXPECT_EQ(GraphResult(), GrNoInitGraph) << name;
+  }
+  // Text without graphics draws nothing and leaves no result.
+  OutText("text");
+  OutTextXY(1, 1, "text");
+  EXPECT_EQ(GraphResult(), GrOk);
+  EXPECT_EQ(GetX(), 0);
+}
+
 constexpr const char* kNotInGraphics =
     "^Error: Not in graphics mode \\(use InitGraph and test GraphResult afterwards\\)\n$";
 

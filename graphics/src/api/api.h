@@ -33,35 +33,65 @@ int16_t Guarded(int16_t no_memory, Body body) noexcept {
   }
 }
 
-// Drawing without open graphics is a programming error the library does not
-// survive: it says so on standard error and ends the process with status 1.
-void RequireGraphics();
+// What a call does while graphics are not open, by its kind; Open() is the
+// one place that applies it:
+//   drawing (every call that changes pixels, text aside) is a programming
+//   error the library does not survive: it says so on standard error and
+//   ends the process with status 1;
+//   text draws nothing;
+//   settings change nothing and leave GrNoInitGraph;
+//   queries answer zeros.
+// The lifetime calls (DetectGraph, InitGraph, CloseGraph, GraphResult,
+// GraphErrorMsg), GetModeRange, MemoryMode and InstallUserFont work with or
+// without graphics.
+enum class Call : uint8_t { kDrawing, kText, kSetting, kQuery };
+struct WithoutGraphics {
+  bool ends_process;
+  int16_t result;  // left for GraphResult; GrOk leaves it as it was
+};
+inline constexpr WithoutGraphics kWithoutGraphics[] = {
+    {true, GrOk},            // kDrawing
+    {false, GrOk},           // kText
+    {false, GrNoInitGraph},  // kSetting
+    {false, GrOk},           // kQuery
+};
 
-// The length of one drawing operation. As it ends it hands the back end the
-// box of what the operation's targets drew, when they drew on the visual
-// page: so a window repaints that much and no more, and drawing on the
-// hidden page repaints nothing.
+// True when graphics are open; otherwise does what kWithoutGraphics says
+// for `call`, and returns false.
+bool Open(Call call);
+inline void RequireGraphics() {
+  Open(Call::kDrawing);
+}
+
+// The length of one drawing operation, and the box of what it changed on
+// the active page: its painters add their box to it once each
+// (surface/painter.h). As it ends it hands the back end that box when it
+// lies on the visual page: so a window repaints that much and no more, and
+// drawing on the hidden page repaints nothing.
 class DrawScope {
  public:
-  DrawScope() { State().drawn = Rect{}; }
+  DrawScope() = default;
   ~DrawScope() {
     GraphState& s = State();
-    if (!s.drawn.Empty() && s.active_page == s.screen.visual) s.backend->Present(s.drawn);
-    s.drawn = Rect{};
+    if (!changed_.Empty() && s.active_page == s.screen.visual) s.backend->Present(changed_);
   }
   DrawScope(const DrawScope&) = delete;
   DrawScope& operator=(const DrawScope&) = delete;
+
+  Rect* Changed() { return &changed_; }
+
+ private:
+  Rect changed_;
 };
 
 // Which operations follow the write mode: lines, rectangles and polylines.
 enum class Writes { kCopy, kWriteMode };
 
-// The active page seen through the viewport, for one drawing call. Make it
-// inside a DrawScope: in XOR mode it changes the page as it goes out of
-// scope, and it reports what it drew to the scope.
-Target DrawingTarget(Writes writes = Writes::kCopy);
+// The active page seen through the viewport, for one drawing call: what it
+// changes goes to `scope`.
+Target DrawingTarget(DrawScope& scope, Writes writes = Writes::kCopy);
 // The whole active page, origin at its corner, copy mode; likewise.
-Target PageTarget();
+Target PageTarget(DrawScope& scope);
 
 // The viewport covering the whole surface, clipping on.
 Viewport WholeSurface(const GraphState& s);

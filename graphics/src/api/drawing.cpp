@@ -9,19 +9,18 @@
 
 namespace graph {
 
-Target DrawingTarget(Writes writes) {
+Target DrawingTarget(DrawScope& scope, Writes writes) {
   GraphState& s = State();
   const Viewport& v = s.viewport;
   Surface& page = s.ActivePage();
   const Rect clip = v.clip ? Rect{v.x1, v.y1, v.x2, v.y2} : page.Whole();
   const WriteMode mode =
       writes == Writes::kWriteMode && s.write_mode == XORPut ? WriteMode::kXor : WriteMode::kCopy;
-  return Target(page, clip, v.x1, v.y1, mode, &s.drawn);
+  return Target(page, clip, v.x1, v.y1, mode, scope.Changed());
 }
 
-Target PageTarget() {
-  GraphState& s = State();
-  return Target(s.ActivePage(), &s.drawn);
+Target PageTarget(DrawScope& scope) {
+  return Target(State().ActivePage(), scope.Changed());
 }
 
 Brush FillBrush(const GraphState& s) {
@@ -36,14 +35,14 @@ Pen LinePen(const GraphState& s) {
 namespace {
 
 // Lines, rectangles and polylines: the line style, the drawing colour and the
-// write mode. In XOR mode the target gathers the call's pixels and changes
-// each once as it goes out of scope.
+// write mode. In XOR mode the call's pixels are marked first and each changed
+// once; without the memory for the marks, nothing changes.
 template <typename Draw>
 void Outline(Draw draw) {
   RequireGraphics();
   DrawScope scope;
-  WithMemory(GrError, [&] {
-    Target target = DrawingTarget(Writes::kWriteMode);
+  WithMemory(GrNoLoadMem, [&] {
+    Target target = DrawingTarget(scope, Writes::kWriteMode);
     draw(target, LinePen(State()));
   });
 }
@@ -96,15 +95,15 @@ void DrawPoly(uint16_t n, const PointType* points) {
 void PutPixel(int16_t x, int16_t y, uint16_t colour) {
   graph::RequireGraphics();
   graph::DrawScope scope;
-  graph::Target target = graph::DrawingTarget();
-  target.Plot(target.X(x), target.Y(y), State().Ink(colour));
+  graph::Target target = graph::DrawingTarget(scope);
+  graph::DrawPixel(target, x, y, State().Ink(colour));
 }
 
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   graph::RequireGraphics();
   const graph::Brush brush = graph::FillBrush(State());
   graph::DrawScope scope;
-  graph::Target target = graph::DrawingTarget();
+  graph::Target target = graph::DrawingTarget(scope);
   graph::FillBar(target, x1, y1, x2, y2, brush.pattern, brush.ink, brush.paper);
 }
 
@@ -112,14 +111,14 @@ void Bar3D(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t depth, bool 
   graph::RequireGraphics();
   auto& s = State();
   graph::DrawScope scope;
-  graph::Target target = graph::DrawingTarget();
+  graph::Target target = graph::DrawingTarget(scope);
   graph::DrawBar3D(target, x1, y1, x2, y2, depth, top, graph::FillBrush(s), graph::LinePen(s));
 }
 
 // A read of the active page: it changes nothing on show.
 uint16_t GetPixel(int16_t x, int16_t y) {
+  if (!graph::Open(graph::Call::kQuery)) return 0;
   auto& s = State();
-  if (!s.open) return 0;
   const int px = x + s.viewport.x1, py = y + s.viewport.y1;
   if (!s.ActivePage().Contains(px, py)) return 0;
   return s.ActivePage().At(px, py);

@@ -141,8 +141,8 @@ int16_t ReadPicture(std::string_view name, Picture& picture) {
 using graph::State;
 
 void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  if (!graph::Open(graph::Call::kSetting)) return;  // GrNoInitGraph, as a setting
   auto& s = State();
-  if (!s.open) return graph::Fail(GrNoInitGraph);
   const graph::Format format = graph::FormatOf(file_name);
   const graph::Surface& page = s.ActivePage();
   const graph::Rect area =
@@ -177,7 +177,7 @@ void LoadImageFile(std::string_view file_name, int16_t x, int16_t y) {
   if (result != GrOk) return graph::Fail(result);
   graph::DrawScope scope;
   graph::WithMemory(GrNoLoadMem, [&] {
-    graph::Target target = graph::DrawingTarget();
+    graph::Target target = graph::DrawingTarget(scope);
     graph::DrawPicture(target, picture, x, y, s);
   });
 }

@@ -29,8 +29,8 @@ Rect ImageArea(const GraphState& s, int x1, int y1, int x2, int y2) {
 using graph::State;
 
 uint32_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  if (!graph::Open(graph::Call::kQuery)) return 0;
   const auto& s = State();
-  if (!s.open) return 0;
   const graph::Rect area = graph::ImageArea(s, x1, y1, x2, y2);
   if (area.Empty()) {
     graph::Fail(GrError);
@@ -43,12 +43,11 @@ uint32_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 // A read: the viewport does not limit it, and what lies outside the page is
 // stored as 0. It changes nothing.
 void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer) {
+  if (!graph::Open(graph::Call::kQuery)) return;
   auto& s = State();
-  if (!s.open) return;
   const graph::Rect area = graph::ImageArea(s, x1, y1, x2, y2);
   if (buffer == nullptr || area.Empty()) return graph::Fail(GrError);
-  graph::Target target = graph::DrawingTarget();  // its page: the one drawing changes
-  graph::StoreImage(target.Page(), area, static_cast<uint8_t*>(buffer));
+  graph::StoreImage(s.ActivePage(), area, static_cast<uint8_t*>(buffer));
 }
 
 void PutImage(int16_t x, int16_t y, const void* buffer, uint16_t op) {
@@ -56,7 +55,7 @@ void PutImage(int16_t x, int16_t y, const void* buffer, uint16_t op) {
   if (buffer == nullptr || op > NotPut) return graph::Fail(GrError);
   auto& s = State();
   graph::DrawScope scope;
-  graph::Target target = graph::DrawingTarget();
+  graph::Target target = graph::DrawingTarget(scope);
   graph::DrawImage(target, x, y, static_cast<const uint8_t*>(buffer), op,
                    static_cast<uint8_t>(s.MaxColour()));
 }

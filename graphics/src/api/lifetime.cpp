@@ -18,8 +18,11 @@ GraphState& State() {
   return state;
 }
 
-void RequireGraphics() {
-  if (State().open) return;
+bool Open(Call call) {
+  if (State().open) return true;
+  const WithoutGraphics& rule = kWithoutGraphics[static_cast<int>(call)];
+  if (rule.result != GrOk) Fail(rule.result);
+  if (!rule.ends_process) return false;
   std::fputs("Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n",
              stderr);
   std::fflush(stderr);
@@ -177,13 +180,13 @@ int16_t GraphResult() {
 // queries below read the list of the driver graphics are open with.
 
 int16_t GetGraphMode() {
-  const auto& s = State();
-  return s.open ? s.mode_number : int16_t{0};
+  if (!graph::Open(graph::Call::kQuery)) return 0;
+  return State().mode_number;
 }
 
 int16_t GetMaxMode() {
+  if (!graph::Open(graph::Call::kQuery)) return 0;
   const auto& s = State();
-  if (!s.open) return 0;
   size_t count = 0;
   if (const int16_t error = graph::Guarded(GrNoLoadMem, [&] { count = s.driver->Modes().size(); }))
     graph::Fail(error);
@@ -209,8 +212,8 @@ void GetModeRange(int16_t driver, int16_t& lo, int16_t& hi) {
 // "WIDTHxHEIGHT N colours" for a mode of the open driver; a mode number it
 // does not have gives "" and GrError.
 std::string GetModeName(int16_t mode) {
+  if (!graph::Open(graph::Call::kQuery)) return {};
   const auto& s = State();
-  if (!s.open) return {};
   std::string name;
   const int16_t error = graph::Guarded(GrNoLoadMem, [&] {
     const std::vector<graph::Mode> modes = s.driver->Modes();
@@ -228,19 +231,18 @@ std::string GetModeName(int16_t mode) {
 
 // The open driver's name: "Desktop" or "Memory".
 std::string GetDriverName() {
+  if (!graph::Open(graph::Call::kQuery)) return {};
   const auto& s = State();
   std::string name;
-  if (s.open) {
-    if (const int16_t error = graph::Guarded(GrNoLoadMem, [&] { name = s.driver->Name(); }))
-      graph::Fail(error);
-  }
+  if (const int16_t error = graph::Guarded(GrNoLoadMem, [&] { name = s.driver->Name(); }))
+    graph::Fail(error);
   return name;
 }
 
 // The visual page, in the colours it is shown in.
 SurfaceView GetSurfaceView() {
+  if (!graph::Open(graph::Call::kQuery)) return {};
   const auto& s = State();
-  if (!s.open) return {};
   const graph::Surface& page = s.screen.Visual();
   return {page.width, page.height, page.pixels.data(), s.screen.colours.data()};
 }
@@ -248,8 +250,8 @@ SurfaceView GetSurfaceView() {
 // The pages of the new mode are taken before the old ones go, so that
 // without the memory for them everything stays as it was.
 void SetGraphMode(int16_t mode) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
-  if (!s.open) return graph::Fail(GrNoInitGraph);
   std::vector<graph::Mode> modes;
   std::array<graph::Surface, graph::kPages> pages;
   const int16_t error = graph::Guarded(GrNoLoadMem, [&] {
@@ -273,14 +275,13 @@ void SetGraphMode(int16_t mode) {
 }
 
 void RestoreCrtMode() {
-  auto& s = State();
-  if (!s.open) return graph::Fail(GrNoInitGraph);
-  s.backend->Hide();
+  if (!graph::Open(graph::Call::kSetting)) return;
+  State().backend->Hide();
 }
 
 void GraphDefaults() {
+  if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
-  if (!s.open) return graph::Fail(GrNoInitGraph);
   graph::ResetDrawingState(s);
   graph::DrawScope scope;
   graph::ResetPalette(s);

@@ -8,16 +8,15 @@ using graph::kPages;
 using graph::State;
 
 void SetActivePage(uint16_t page) {
-  auto& s = State();
+  if (!graph::Open(graph::Call::kSetting)) return;
   if (page >= kPages) return graph::Fail(GrError);
-  if (!s.open) return graph::Fail(GrNoInitGraph);
-  s.active_page = page;
+  State().active_page = page;
 }
 
 void SetVisualPage(uint16_t page) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
   if (page >= kPages) return graph::Fail(GrError);
-  if (!s.open) return graph::Fail(GrNoInitGraph);
   if (s.screen.visual == page) return;
   graph::DrawScope scope;
   s.screen.visual = page;

@@ -46,30 +46,30 @@ void SetEntry(GraphState& s, int index, int16_t colour) {
 using graph::State;
 
 int16_t GetPaletteSize() {
-  const auto& s = State();
-  return s.open ? static_cast<int16_t>(s.mode.colours) : int16_t{0};
+  if (!graph::Open(graph::Call::kQuery)) return 0;
+  return static_cast<int16_t>(State().mode.colours);
 }
 
 // Entries beyond the mode's colours are 0.
 void GetDefaultPalette(PaletteType& palette) {
-  const auto& s = State();
   palette = PaletteType{};
-  if (!s.open) return;
+  if (!graph::Open(graph::Call::kQuery)) return;
+  const auto& s = State();
   palette.size = static_cast<uint16_t>(s.mode.colours);
   for (int i = 0; i < s.mode.colours; ++i) palette.colors[i] = static_cast<int16_t>(i);
 }
 
 void GetPalette(PaletteType& palette) {
-  const auto& s = State();
   palette = PaletteType{};
-  if (!s.open) return;
+  if (!graph::Open(graph::Call::kQuery)) return;
+  const auto& s = State();
   palette.size = static_cast<uint16_t>(s.mode.colours);
   std::copy_n(s.palette.entries.begin(), s.mode.colours, palette.colors);
 }
 
 void SetPalette(uint16_t index, int16_t colour) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
-  if (!s.open) return graph::Fail(GrNoInitGraph);
   if (index > s.MaxColour() || !graph::IsColour(s, colour)) return graph::Fail(GrError);
   graph::DrawScope scope;
   graph::SetEntry(s, index, colour);
@@ -81,8 +81,8 @@ void SetPalette(uint16_t index, int16_t colour) {
 // it is: GetPalette's kOwnColour is -1, so what GetPalette gave is taken back.
 void SetAllPalette(const PaletteType& palette) {
   static_assert(graph::kOwnColour == -1);
+  if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
-  if (!s.open) return graph::Fail(GrNoInitGraph);
   const int n = std::min<int>(palette.size, s.mode.colours);
   for (int i = 0; i < n; ++i)
     if (palette.colors[i] != -1 && !graph::IsColour(s, palette.colors[i]))
@@ -94,8 +94,8 @@ void SetAllPalette(const PaletteType& palette) {
 }
 
 void SetRGBPalette(uint16_t index, uint16_t r, uint16_t g, uint16_t b) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
-  if (!s.open) return graph::Fail(GrNoInitGraph);
   if (index > s.MaxColour() || r > 255 || g > 255 || b > 255) return graph::Fail(GrError);
   graph::DrawScope scope;
   s.palette.entries[index] = graph::kOwnColour;
@@ -105,8 +105,8 @@ void SetRGBPalette(uint16_t index, uint16_t r, uint16_t g, uint16_t b) {
 }
 
 void SetBkColor(uint16_t colour) {
+  if (!graph::Open(graph::Call::kSetting)) return;  // InitGraph sets it to its default
   auto& s = State();
-  if (!s.open) return graph::Fail(GrNoInitGraph);  // InitGraph sets it to its default
   if (colour > s.MaxColour()) return graph::Fail(GrError);
   s.background = colour;
   graph::DrawScope scope;
@@ -114,6 +114,6 @@ void SetBkColor(uint16_t colour) {
 }
 
 uint16_t GetBkColor() {
-  const auto& s = State();
-  return s.open ? s.background : 0;
+  if (!graph::Open(graph::Call::kQuery)) return 0;
+  return State().background;
 }

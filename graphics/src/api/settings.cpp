@@ -9,36 +9,43 @@
 using graph::State;
 
 void MoveTo(int16_t x, int16_t y) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   State().position = {x, y};
 }
 
 void MoveRel(int16_t dx, int16_t dy) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   auto& p = State().position;
   p = {static_cast<int16_t>(p.x + dx), static_cast<int16_t>(p.y + dy)};
 }
 
 void SetColor(uint16_t colour) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   State().colour = colour;
 }
 
 void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   if (style > UserBitLn || (thickness != NormWidth && thickness != ThickWidth))
     return graph::Fail(GrError);
   State().line = {style, style == UserBitLn ? pattern : graph::kLineMasks[style], thickness};
 }
 
 void SetFillStyle(uint16_t pattern, uint16_t colour) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   if (pattern > UserFill || colour > State().MaxColour()) return graph::Fail(GrError);
   State().fill = {pattern, colour};
 }
 
 void SetFillPattern(const uint8_t (&rows)[8], uint16_t colour) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   if (colour > State().MaxColour()) return graph::Fail(GrError);
   std::copy(std::begin(rows), std::end(rows), State().user_fill);
   State().fill = {UserFill, colour};
 }
 
 void SetWriteMode(uint16_t mode) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   if (mode != CopyPut && mode != XORPut) return graph::Fail(GrError);
   State().write_mode = mode;
 }
@@ -49,43 +56,48 @@ std::string GraphErrorMsg(int16_t code) {
   return message;
 }
 
-// Queries without graphics say zero.
 int16_t GetX() {
-  return State().open ? static_cast<int16_t>(State().position.x) : 0;
+  if (!graph::Open(graph::Call::kQuery)) return 0;
+  return static_cast<int16_t>(State().position.x);
 }
 int16_t GetY() {
-  return State().open ? static_cast<int16_t>(State().position.y) : 0;
+  if (!graph::Open(graph::Call::kQuery)) return 0;
+  return static_cast<int16_t>(State().position.y);
 }
 int16_t GetMaxX() {
-  const auto& s = State();
-  return s.open ? static_cast<int16_t>(s.ActivePage().width - 1) : int16_t{0};
+  if (!graph::Open(graph::Call::kQuery)) return 0;
+  return static_cast<int16_t>(State().ActivePage().width - 1);
 }
 int16_t GetMaxY() {
-  const auto& s = State();
-  return s.open ? static_cast<int16_t>(s.ActivePage().height - 1) : int16_t{0};
+  if (!graph::Open(graph::Call::kQuery)) return 0;
+  return static_cast<int16_t>(State().ActivePage().height - 1);
 }
 uint16_t GetMaxColor() {
-  return State().open ? State().MaxColour() : 0;
+  if (!graph::Open(graph::Call::kQuery)) return 0;
+  return State().MaxColour();
 }
 uint16_t GetColor() {
-  return State().open ? State().colour : 0;
+  if (!graph::Open(graph::Call::kQuery)) return 0;
+  return State().colour;
 }
 
 // The pattern is the mask lines are drawn with: the style's own for the
 // predefined styles, the caller's for UserBitLn.
 void GetLineSettings(LineSettingsType& settings) {
+  settings = LineSettingsType{};
+  if (!graph::Open(graph::Call::kQuery)) return;
   const auto& s = State();
-  settings =
-      s.open ? LineSettingsType{s.line.style, s.line.mask, s.line.thickness} : LineSettingsType{};
+  settings = {s.line.style, s.line.mask, s.line.thickness};
 }
 
 void GetFillSettings(FillSettingsType& settings) {
-  const auto& s = State();
-  settings = s.open ? FillSettingsType{s.fill.pattern, s.fill.colour} : FillSettingsType{};
+  settings = FillSettingsType{};
+  if (!graph::Open(graph::Call::kQuery)) return;
+  settings = {State().fill.pattern, State().fill.colour};
 }
 
 // The rows of the user pattern, as SetFillPattern last set them.
 void GetFillPattern(uint8_t (&rows)[8]) {
-  const auto& s = State();
-  for (int i = 0; i < 8; ++i) rows[i] = s.open ? s.user_fill[i] : 0;
+  const bool open = graph::Open(graph::Call::kQuery);
+  for (int i = 0; i < 8; ++i) rows[i] = open ? State().user_fill[i] : 0;
 }

@@ -33,7 +33,7 @@ void Shape(int16_t out_of_memory, Draw draw) {
   GraphState& s = State();
   DrawScope scope;
   WithMemory(out_of_memory, [&] {
-    Target target = DrawingTarget();
+    Target target = DrawingTarget(scope);
     draw(target, s, FillBrush(s), LinePen(s));
   });
 }
@@ -113,24 +113,24 @@ void FloodFill(int16_t x, int16_t y, uint16_t border) {
 }
 
 void GetArcCoords(ArcCoordsType& coords) {
+  coords = {};
+  if (!graph::Open(graph::Call::kQuery)) return;
   const auto& s = State();
-  if (!s.open) {
-    coords = {};
-    return;
-  }
   // An end point past what 16 bits hold is given as the nearest they do.
   const auto c = [](int v) { return static_cast<int16_t>(std::clamp(v, INT16_MIN, INT16_MAX)); };
   coords = {c(s.arc.x), c(s.arc.y), c(s.arc.xstart), c(s.arc.ystart), c(s.arc.xend), c(s.arc.yend)};
 }
 
 void SetAspectRatio(uint16_t xasp, uint16_t yasp) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   if (xasp == 0 || yasp == 0) return graph::Fail(GrError);
   State().xasp = xasp;
   State().yasp = yasp;
 }
 
 void GetAspectRatio(uint16_t& xasp, uint16_t& yasp) {
-  const auto& s = State();
-  xasp = s.open ? s.xasp : 0;
-  yasp = s.open ? s.yasp : 0;
+  xasp = yasp = 0;
+  if (!graph::Open(graph::Call::kQuery)) return;
+  xasp = State().xasp;
+  yasp = State().yasp;
 }

@@ -75,8 +75,6 @@ struct GraphState {
   std::shared_ptr<Backend> backend;
   InputQueue input;  // what the user does in the window (or PushKey offscreen)
   std::string font_path;
-  // What the drawing call in progress has changed on the active page (see DrawScope).
-  Rect drawn;
 
   Point position;  // relative to the viewport
   Viewport viewport;

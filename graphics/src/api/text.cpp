@@ -30,7 +30,7 @@ void Write(int x, int y, std::string_view text) {
   const GraphState& s = State();
   const TextSettings& t = s.text;
   DrawScope scope;
-  Target target = DrawingTarget();
+  Target target = DrawingTarget(scope);
   t.face->Draw(target, text, t.size,
                {x, y, t.direction, t.horizontal, t.vertical, s.Ink(s.colour)});
 }
@@ -42,6 +42,7 @@ void Write(int x, int y, std::string_view text) {
 using graph::State;
 
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
   if (font > s.fonts.Last()) return graph::Fail(GrInvalidFontNum);
   if (direction != HorizDir && direction != VertDir) return graph::Fail(GrError);
@@ -65,12 +66,14 @@ void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
 }
 
 void SetTextJustify(uint16_t horizontal, uint16_t vertical) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   if (horizontal > RightText || vertical > TopText) return graph::Fail(GrError);
   State().text.horizontal = static_cast<graph::HorizontalJustify>(horizontal);
   State().text.vertical = static_cast<graph::VerticalJustify>(vertical);
 }
 
 void SetUserCharSize(uint16_t multx, uint16_t divx, uint16_t multy, uint16_t divy) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   if (divx == 0 || divy == 0) return graph::Fail(GrError);
   State().text.size = graph::CharSize::User({multx, divx}, {multy, divy});
 }
@@ -85,8 +88,8 @@ int16_t InstallUserFont(std::string_view file_name) {
 }
 
 void OutText(std::string_view text) {
+  if (!graph::Open(graph::Call::kText)) return;
   auto& s = State();
-  if (!s.open) return;
   graph::Write(s.position.x, s.position.y, text);
   if (s.text.direction == graph::Direction::kHorizontal &&
       s.text.horizontal == graph::HorizontalJustify::kLeft)
@@ -94,29 +97,26 @@ void OutText(std::string_view text) {
 }
 
 void OutTextXY(int16_t x, int16_t y, std::string_view text) {
-  if (!State().open) return;
+  if (!graph::Open(graph::Call::kText)) return;
   graph::Write(x, y, text);
 }
 
 int16_t TextWidth(std::string_view text) {
+  if (!graph::Open(graph::Call::kQuery)) return 0;
   const auto& s = State();
-  if (!s.open) return 0;
   return graph::Saturated(s.text.face->Width(text, s.text.size));
 }
 
 int16_t TextHeight(std::string_view) {
+  if (!graph::Open(graph::Call::kQuery)) return 0;
   const auto& s = State();
-  if (!s.open) return 0;
   return graph::Saturated(s.text.face->Height(s.text.size));
 }
 
 void GetTextSettings(TextSettingsType& settings) {
-  const auto& s = State();
-  if (!s.open) {
-    settings = {};
-    return;
-  }
-  const graph::TextSettings& t = s.text;
+  settings = {};
+  if (!graph::Open(graph::Call::kQuery)) return;
+  const graph::TextSettings& t = State().text;
   settings = {t.font, static_cast<uint16_t>(t.direction), t.size.size,
               static_cast<uint16_t>(t.horizontal), static_cast<uint16_t>(t.vertical)};
 }

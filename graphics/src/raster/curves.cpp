@@ -4,9 +4,9 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 #include "raster/raster.h"
+#include "surface/painter.h"
 
 namespace graph {
 
@@ -22,67 +22,95 @@ struct Run {
     lo = std::min(lo, x);
     hi = std::max(hi, x);
   }
+  void Add(const Run& r) {
+    lo = std::min(lo, r.lo);
+    hi = std::max(hi, r.hi);
+  }
 };
 
-// The upper right quadrant of an outline: rows[y] is the run of row y,
-// counted up from the centre. The other quadrants are its mirror images.
-using Quadrant = std::vector<Run>;
-
-// Adds the outline of the ellipse with half-axes a, b to `rows` (at least
-// b + 1 of them), in integers wide enough for 4 a^2 b^2 and a little more.
+// The upper right quadrant of the outline of the ellipse with half-axes a, b,
+// row by row from the top (row b, counted up from the centre) down to the
+// centre's: Next(b), Next(b - 1), ..., Next(0). The other quadrants are its
+// mirror images. Two walks make it, in integers wide enough for 4 a^2 b^2
+// and a little more, each carried from row to row:
+// - the flat part, column by column: the row nearest the curve, halves away
+//   from the centre. Row y is that of column x when
+//   4 b^2 x^2 + a^2 (2y - 1)^2 <= 4 a^2 b^2 (y = 0 when none is);
+// - the steep part, row by row: the column nearest the curve, likewise.
+//   Where the flat walk skips rows this one fills them, so the outline is
+//   8-connected.
 template <typename Int>
-void AddOutlineIn(int a, int b, Quadrant& rows) {
-  const Int a2 = Int{a} * a, b2 = Int{b} * b, limit = 4 * a2 * b2;
-  // The flat part, column by column: the row nearest the curve, halves away
-  // from the centre. Row y is that of column x when
-  // 4 b^2 x^2 + a^2 (2y - 1)^2 <= 4 a^2 b^2.
-  int y = b;
-  Int fx = 0, fy = a2 * (2 * y - 1) * (2 * y - 1);
-  for (int x = 0; x <= a; ++x) {
-    while (y > 0 && fx + fy > limit) {
-      fy -= a2 * (8 * y - 8);  // (2y - 3)^2 = (2y - 1)^2 - 8y + 8
-      --y;
+class OutlineRows {
+ public:
+  OutlineRows(int a, int b)
+      : a_(a),
+        a2_(Int{a} * a),
+        b2_(Int{b} * b),
+        limit_(4 * a2_ * b2_),
+        y_(b),
+        fy_(a2_ * (2 * Int{b} - 1) * (2 * Int{b} - 1)),
+        gnext_(b2_),
+        gy_(4 * a2_ * b * b) {}
+
+  Run Next(int k) {
+    Run run;
+    // The columns the flat walk puts in row k.
+    while (x_ <= a_) {
+      while (y_ > 0 && fx_ + fy_ > limit_) {
+        fy_ -= a2_ * (8 * Int{y_} - 8);  // (2y - 3)^2 = (2y - 1)^2 - 8y + 8
+        --y_;
+      }
+      if (y_ != k) break;
+      run.Add(x_);
+      fx_ += 4 * b2_ * (2 * Int{x_} + 1);
+      ++x_;
     }
-    rows[y].Add(x);
-    fx += 4 * b2 * (2 * x + 1);
-  }
-  // The steep part, row by row: the column nearest the curve. Where the flat
-  // walk skips rows this one fills them, so the outline is 8-connected.
-  int x = a;
-  Int gy = 0, gx = b2 * (2 * x - 1) * (2 * x - 1);
-  for (int row = 0; row <= b; ++row) {
-    while (x > 0 && gy + gx > limit) {
-      gx -= b2 * (8 * x - 8);
-      --x;
+    // The steep walk's column of row k: the last that is 0 or lies inside.
+    while (s_ < a_ && gnext_ + gy_ <= limit_) {
+      ++s_;
+      gnext_ += b2_ * 8 * Int{s_};  // (2s + 1)^2 = (2s - 1)^2 + 8s
     }
-    rows[row].Add(x);
-    gy += 4 * a2 * (2 * row + 1);
+    run.Add(s_);
+    gy_ -= 4 * a2_ * (2 * Int{k} - 1);  // row k - 1 next
+    return run;
   }
-}
 
-void AddOutline(int a, int b, Quadrant& rows) {
-  // 64 bits hold the sums while a * b stays below 2^29; larger ellipses take 128.
-  if (int64_t{a + 1} * (b + 1) < (int64_t{1} << 29))
-    AddOutlineIn<int64_t>(a, b, rows);
-  else
-    AddOutlineIn<Wide>(a, b, rows);
-}
+ private:
+  int a_;
+  Int a2_, b2_, limit_;
+  int x_ = 0, y_;  // the flat walk: its next column, and that column's row so far
+  Int fx_ = 0, fy_;
+  int s_ = 0;       // the steep walk: its column
+  Int gnext_, gy_;  // b^2 (2s + 1)^2, 4 a^2 k^2
+};
 
-Quadrant Outline(int a, int b) {
-  Quadrant rows(static_cast<size_t>(b) + 1);
-  AddOutline(a, b, rows);
-  return rows;
-}
+// A curve's rows: the thin outline, or for thickness 3 the band from the
+// innermost to the outermost of the three outlines of half-axes one smaller,
+// equal and one larger. Rows Top() down to 0.
+template <typename Int>
+class EdgeRows {
+ public:
+  EdgeRows(int a, int b, bool thick)
+      : thick_(thick),
+        inner_(thick && a >= 1 && b >= 1),
+        b_(b),
+        outer_(thick ? a + 1 : a, thick ? b + 1 : b),
+        middle_(a, b),
+        innermost_(inner_ ? a - 1 : 0, inner_ ? b - 1 : 0) {}
 
-// Thickness 3: each row of the band runs from the innermost to the outermost
-// of the three outlines (half-axes one smaller, equal, one larger).
-Quadrant Band(int a, int b) {
-  Quadrant rows(static_cast<size_t>(b) + 2);
-  AddOutline(a + 1, b + 1, rows);
-  AddOutline(a, b, rows);
-  if (a >= 1 && b >= 1) AddOutline(a - 1, b - 1, rows);
-  return rows;
-}
+  int Top() const { return thick_ ? b_ + 1 : b_; }
+  Run Next(int k) {
+    Run run = outer_.Next(k);
+    if (thick_ && k <= b_) run.Add(middle_.Next(k));
+    if (inner_ && k <= b_ - 1) run.Add(innermost_.Next(k));
+    return run;
+  }
+
+ private:
+  bool thick_, inner_;
+  int b_;
+  OutlineRows<Int> outer_, middle_, innermost_;
+};
 
 int64_t FloorDiv(int64_t n, int64_t d) {
   int64_t q = n / d;
@@ -208,68 +236,99 @@ class Wedge {
   int64_t lo_ = 0, hi_ = 0;
 };
 
-// Paints a quadrant's runs and their mirror images within the wedge, in the
-// pen's colour; with a brush, also the inside between a row's two runs, for
-// the first `filled` rows. The runs are drawn over a fill reaching the outer
-// edge of the thin outline, without painting any pixel twice: the thin
-// outline's runs, or the band's, which reach further out and start further in.
-void Paint(Target& t, int cx, int cy, const Quadrant& rows, const Wedge& wedge, uint8_t colour,
-           const Brush* brush = nullptr, int filled = 0) {
-  const Rect& clip = t.Clip();
-  for (int k = 0; k < static_cast<int>(rows.size()); ++k) {
-    const Run& run = rows[k];
-    const int64_t inside = brush != nullptr && k < filled ? run.lo - 1 : -1;  // |x| <= inside
-    // The left run and the right run, one run where they meet.
-    const Interval runs[2] = {{-run.hi, run.lo == 0 ? run.hi : -run.lo}, {run.lo, run.hi}};
-    const int pieces = run.lo == 0 ? 1 : 2;
-    for (int side = 0; side < (k == 0 ? 1 : 2); ++side) {
-      const int up = side == 0 ? k : -k;
-      const int py = cy - up;
-      if (py < clip.top || py > clip.bottom) continue;
-      if (wedge.All()) {  // the common case, without intervals
-        if (inside >= 0)
-          t.PatternSpan(py, cx - static_cast<int>(inside), cx + static_cast<int>(inside),
-                        brush->pattern, brush->ink, brush->paper);
-        if (run.lo == 0) {
-          t.Span(py, cx - run.hi, cx + run.hi, colour);
-        } else {
-          t.Span(py, cx - run.hi, cx - run.lo, colour);
-          t.Span(py, cx + run.lo, cx + run.hi, colour);
-        }
-        continue;
-      }
-      Interval keep[2];
-      const int parts = wedge.Row(up, keep);
-      for (int i = 0; i < parts; ++i) {
-        const auto span = [&](Interval& s) -> bool {
-          s = {std::max(s.lo, keep[i].lo), std::min(s.hi, keep[i].hi)};
-          if (s.lo > s.hi) return false;
-          s.lo += cx, s.hi += cx;
-          if (s.hi < clip.left || s.lo > clip.right) return false;
-          s.lo = std::max<int64_t>(s.lo, clip.left);
-          s.hi = std::min<int64_t>(s.hi, clip.right);
-          return true;
-        };
-        Interval s = {-inside, inside};
-        if (inside >= 0 && span(s))
-          t.PatternSpan(py, static_cast<int>(s.lo), static_cast<int>(s.hi), brush->pattern,
-                        brush->ink, brush->paper);
-        for (int p = 0; p < pieces; ++p)
-          if (span(s = runs[p])) t.Span(py, static_cast<int>(s.lo), static_cast<int>(s.hi), colour);
-      }
+// One row of a curve, row `up` counted up from the centre at page row py:
+// the quadrant's run and its mirror image in the pen's painter and, filled,
+// the inside between them (|x| <= inside, when inside >= 0) in the fill's,
+// all within the wedge. The runs do not meet the inside, so no pixel is
+// painted twice: a row is one call, its outline, fill and outline in turn.
+template <bool kFilled, typename Pen, typename Fill>
+GRAPH_INLINE void PaintRow(Pen& pen, Fill& fill, int cx, int py, int up, const Run& run, int inside,
+                           const Wedge& wedge) {
+  if (wedge.All()) {    // the common case, without intervals
+    if (run.lo == 0) {  // one run across, nothing inside
+      pen.Span(py, cx - run.hi, cx + run.hi);
+      return;
     }
+    pen.Span(py, cx - run.hi, cx - run.lo);
+    if constexpr (kFilled) {
+      if (inside >= 0) fill.Span(py, cx - inside, cx + inside);
+    }
+    pen.Span(py, cx + run.lo, cx + run.hi);
+    return;
+  }
+  // The left run and the right run, one run where they meet.
+  const Interval runs[2] = {{-run.hi, run.lo == 0 ? run.hi : -run.lo}, {run.lo, run.hi}};
+  const int pieces = run.lo == 0 ? 1 : 2;
+  Interval keep[2];
+  const int parts = wedge.Row(up, keep);
+  for (int i = 0; i < parts; ++i) {
+    // The part of s inside the wedge, in page columns; false when none is.
+    const auto within = [&](Interval& s) -> bool {
+      s = {std::max(s.lo, keep[i].lo), std::min(s.hi, keep[i].hi)};
+      if (s.lo > s.hi) return false;
+      s.lo += cx, s.hi += cx;
+      return true;
+    };
+    Interval s = {-inside, inside};
+    if constexpr (kFilled) {
+      if (inside >= 0 && within(s)) fill.Span(py, static_cast<int>(s.lo), static_cast<int>(s.hi));
+    }
+    for (int p = 0; p < pieces; ++p)
+      if (within(s = runs[p])) pen.Span(py, static_cast<int>(s.lo), static_cast<int>(s.hi));
   }
 }
 
-// A curve, thin or three pixels wide.
-Quadrant Edge(int a, int b, const Pen& pen) {
-  return pen.thickness >= 3 ? Band(a, b) : Outline(a, b);
+// A curve's rows from the top down, each with its mirror image below the
+// centre; filled, the inside of each row of the thin outline's height is
+// filled up to the edge's runs. The runs are the thin outline's, or the
+// band's, which reach further out and start further in.
+template <typename Int, bool kFilled, typename Pen, typename Fill>
+void PaintRows(Pen& pen_into, Fill& fill_into, int cx, int cy, int a, int b, bool thick,
+               const Wedge& wedge) {
+  EdgeRows<Int> rows(a, b, thick);
+  // Working copies of the painters: locals, kept in registers.
+  Pen pen = pen_into;
+  Fill fill = fill_into;
+  for (int k = rows.Top(); k >= 0; --k) {
+    const Run run = rows.Next(k);
+    const int inside = kFilled && k <= b ? run.lo - 1 : -1;
+    PaintRow<kFilled>(pen, fill, cx, cy - k, k, run, inside, wedge);
+    if (k > 0) PaintRow<kFilled>(pen, fill, cx, cy + k, -k, run, inside, wedge);
+  }
+  pen_into = pen;
+  if constexpr (kFilled) fill_into = fill;
+}
+
+// The rows in integers wide enough: 64 bits hold the sums while a * b stays
+// below 2^29; larger ellipses take 128.
+template <bool kFilled, typename Pen, typename Fill>
+void PaintCurve(Pen& pen, Fill& fill, int cx, int cy, int a, int b, bool thick,
+                const Wedge& wedge) {
+  if (int64_t{a + 2} * (b + 2) < (int64_t{1} << 29))
+    PaintRows<int64_t, kFilled>(pen, fill, cx, cy, a, b, thick, wedge);
+  else
+    PaintRows<Wide, kFilled>(pen, fill, cx, cy, a, b, thick, wedge);
+}
+
+// The box a curve's pixels lie in: its half-axes, one more when thick.
+Rect CurveBounds(int cx, int cy, int a, int b, bool thick) {
+  const int t = thick ? 1 : 0;
+  return {cx - a - t, cy - b - t, cx + a + t, cy + b + t};
+}
+
+// A curve's outline alone, in the pen's colour.
+void PaintOutline(Target& t, int cx, int cy, int a, int b, const Wedge& wedge, const Pen& pen) {
+  const bool thick = pen.thickness >= 3;
+  Paint(t, CurveBounds(cx, cy, a, b, thick), SolidWriter(*t.view().page, pen.colour),
+        [&](auto& p) { PaintCurve<false>(p, p, cx, cy, a, b, thick, wedge); });
 }
 
 // A filled shape: the inside of its thin outline filled, its edge drawn.
 void PaintFilled(Target& t, int cx, int cy, int a, int b, const Wedge& wedge, const Brush& brush,
                  const Pen& pen) {
-  Paint(t, cx, cy, Edge(a, b, pen), wedge, pen.colour, &brush, b + 1);
+  const bool thick = pen.thickness >= 3;
+  PaintOutlined(t, CurveBounds(cx, cy, a, b, thick), pen.colour, brush,
+                [&](auto& p, auto& f) { PaintCurve<true>(p, f, cx, cy, a, b, thick, wedge); });
 }
 
 ArcEndPoints Ends(int a, int b, AngleRange range) {
@@ -303,13 +362,12 @@ Offset EllipsePoint(int xradius, int yradius, int degrees) {
 }
 
 void DrawEllipse(Target& t, int x, int y, int xradius, int yradius, const Pen& pen) {
-  Paint(t, t.X(x), t.Y(y), Edge(xradius, yradius, pen), Wedge::Whole(), pen.colour);
+  PaintOutline(t, t.X(x), t.Y(y), xradius, yradius, Wedge::Whole(), pen);
 }
 
 ArcEndPoints DrawEllipseArc(Target& t, int x, int y, int xradius, int yradius, AngleRange range,
                             const Pen& pen) {
-  Paint(t, t.X(x), t.Y(y), Edge(xradius, yradius, pen), Wedge::For(xradius, yradius, range),
-        pen.colour);
+  PaintOutline(t, t.X(x), t.Y(y), xradius, yradius, Wedge::For(xradius, yradius, range), pen);
   return Ends(xradius, yradius, range);
 }
 

@@ -13,6 +13,7 @@
 #endif
 
 #include "surface/byte_mask.h"
+#include "surface/painter.h"
 
 namespace graph {
 
@@ -20,17 +21,23 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the row scans read bytes as words");
 
-// Row scans, eight pixels at a time.
+// Row scans, eight pixels at a time, after a look at the nearest pixels:
+// in a corridor one pixel wide the answer is next door, and a call of
+// memchr or a word's setting-up would cost more than the pixel.
 
 // The first x in [from, to] whose pixel is `c`, or to + 1.
 int FindSame(const uint8_t* row, int from, int to, uint8_t c) {
   if (from > to) return to + 1;
+  if (row[from] == c) return from;
+  if (from == to) return to + 1;
+  if (row[from + 1] == c) return from + 1;
   const void* at = std::memchr(row + from, c, static_cast<size_t>(to - from + 1));
   return at ? static_cast<int>(static_cast<const uint8_t*>(at) - row) : to + 1;
 }
 
 // The first x in [from, to] whose pixel is not `c`, or to + 1.
 int FindOther(const uint8_t* row, int from, int to, uint8_t c) {
+  if (from <= to && row[from] != c) return from;
   int x = from;
 #ifdef __SSE2__
   // Long runs of border (the walls between corridors), 64 pixels a step.
@@ -57,6 +64,10 @@ int FindOther(const uint8_t* row, int from, int to, uint8_t c) {
 
 // The last x in [to, from], looking left from `from`, whose pixel is `c`, or to - 1.
 int FindSameLeft(const uint8_t* row, int from, int to, uint8_t c) {
+  if (from < to) return to - 1;
+  if (row[from] == c) return from;
+  if (from == to) return to - 1;
+  if (row[from - 1] == c) return from - 1;
   constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
   const uint64_t same = Repeat(c);
   int x = from;
@@ -140,7 +151,7 @@ void FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush
                     FindSame(row, x, clip.right, border) - 1, 0, -1, y, 0, -1});
   }
   // Pushes every run of row ny that meets [from, to], each extended to its ends.
-  const auto scan = [&](const Span& s, int ny, int from, int to) {
+  const auto scan = [&](const Span& s, int ny, int from, int to) GRAPH_INLINE_LAMBDA {
     if (from > to) return;
     const uint8_t* row = page.Row(ny);
     // The runs found here need not look again at s's run, nor at what s's finder looked at.
@@ -158,22 +169,27 @@ void FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush
       at = right + 2;
     }
   };
-  while (!todo.empty()) {
-    const Span s = todo.back();
-    todo.pop_back();
-    if (filled.Test(s.y, s.left)) continue;  // reached twice before it was filled
-    filled.Mark(s.y, s.left, s.right);
-    t.PatternSpan(s.y, s.left, s.right, brush.pattern, brush.ink, brush.paper);
-    for (const int ny : {s.y - 1, s.y + 1}) {
-      if (ny < clip.top || ny > clip.bottom) continue;
-      if (ny == s.py) {  // the finder's row: only beyond what is done with there
-        scan(s, ny, s.left, std::min(s.right, s.pleft - 1));
-        scan(s, ny, std::max(s.left, s.pright + 1), s.right);
-      } else {
-        scan(s, ny, s.left, s.right);
+  // Every span found lies inside the clip: the painter takes them as they are.
+  PaintBrush(t, clip, brush, [&](auto& into) {
+    Working work(into);
+    auto& painter = work.p;
+    while (!todo.empty()) {
+      const Span s = todo.back();
+      todo.pop_back();
+      if (filled.Test(s.y, s.left)) continue;  // reached twice before it was filled
+      filled.Mark(s.y, s.left, s.right);
+      painter.Span(s.y, s.left, s.right);
+      for (const int ny : {s.y - 1, s.y + 1}) {
+        if (ny < clip.top || ny > clip.bottom) continue;
+        if (ny == s.py) {  // the finder's row: only beyond what is done with there
+          scan(s, ny, s.left, std::min(s.right, s.pleft - 1));
+          scan(s, ny, std::max(s.left, s.pright + 1), s.right);
+        } else {
+          scan(s, ny, s.left, s.right);
+        }
       }
     }
-  }
+  });
 }
 
 }  // namespace graph

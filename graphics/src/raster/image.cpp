@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "graph/graph.h"
+#include "surface/painter.h"
 
 namespace graph {
 
@@ -19,31 +20,54 @@ int GetSize(const uint8_t* in) {
   return (in[0] | (in[1] << 8)) + 1;
 }
 
-// One row's pixels `in` combined into the page's `out`.
-void CombineRow(uint8_t* out, const uint8_t* in, std::size_t n, uint16_t op, uint8_t max) {
-  switch (op) {
-    case CopyPut:
-      if (max == 0xFF) {
-        std::memcpy(out, in, n);
-        return;
-      }
-      for (std::size_t i = 0; i < n; ++i) out[i] = in[i] & max;
+// One row's pixels `in` combined into the page's `out` by `kOp`, each index
+// first reduced to the mode's colours by `max`.
+template <uint16_t kOp>
+void CombineRow(uint8_t* __restrict out, const uint8_t* __restrict in, std::size_t n, uint8_t max) {
+  if constexpr (kOp == CopyPut) {
+    if (max == 0xFF) {
+      std::memcpy(out, in, n);
       return;
-    case XORPut:
-      for (std::size_t i = 0; i < n; ++i) out[i] ^= in[i] & max;
-      return;
-    case OrPut:
-      for (std::size_t i = 0; i < n; ++i) out[i] |= in[i] & max;
-      return;
-    case AndPut:
-      for (std::size_t i = 0; i < n; ++i) out[i] &= in[i] & max;
-      return;
-    case NotPut:
-      for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(~in[i]) & max;
-      return;
-    default:
-      return;
+    }
   }
+  for (std::size_t i = 0; i < n; ++i) {
+    const uint8_t v = in[i] & max;
+    if constexpr (kOp == CopyPut) out[i] = v;
+    if constexpr (kOp == XORPut) out[i] ^= v;
+    if constexpr (kOp == OrPut) out[i] |= v;
+    if constexpr (kOp == AndPut) out[i] &= v;
+    if constexpr (kOp == NotPut) out[i] = static_cast<uint8_t>(~in[i]) & max;
+  }
+}
+
+// The painter's writer for an image placed with its top-left corner at
+// (left, top) on the page: each run takes the image's pixels under it.
+template <uint16_t kOp>
+struct ImageWriter {
+  uint8_t* pixels;
+  ptrdiff_t stride;
+  const uint8_t* image;  // its pixels, row by row
+  int width, left, top;
+  uint8_t max;
+
+  void Span(int y, int x0, int x1) const {
+    const uint8_t* in = image +
+                        static_cast<std::size_t>(y - top) * static_cast<std::size_t>(width) +
+                        static_cast<std::size_t>(x0 - left);
+    CombineRow<kOp>(pixels + y * stride + x0, in, static_cast<std::size_t>(x1 - x0 + 1), max);
+  }
+};
+
+template <uint16_t kOp>
+void PutRows(Target& t, const Rect& area, const uint8_t* pixels, int width, uint8_t max) {
+  Surface& page = *t.view().page;
+  const ImageWriter<kOp> writer{page.pixels.data(), page.width, pixels, width,
+                                area.left,          area.top,   max};
+  const Rect shown = area.Intersect(t.Clip());
+  Paint(t, shown, writer, [&](auto& painter) {
+    Working work(painter);
+    for (int y = shown.top; y <= shown.bottom; ++y) work.p.Span(y, shown.left, shown.right);
+  });
 }
 
 }  // namespace
@@ -76,16 +100,22 @@ void DrawImage(Target& target, int x, int y, const uint8_t* image, uint16_t op,
   const int width = GetSize(image);
   const int height = GetSize(image + 2);
   const int left = target.X(x), top = target.Y(y);
-  const Rect area = Rect{left, top, left + width - 1, top + height - 1}.Intersect(target.Clip());
-  if (area.Empty()) return;
+  const Rect area{left, top, left + width - 1, top + height - 1};
   const uint8_t* pixels = image + kImageHeader;
-  const auto n = static_cast<std::size_t>(area.right - area.left + 1);
-  Surface& page = target.PageToStore(area);
-  for (int py = area.top; py <= area.bottom; ++py) {
-    const uint8_t* in = pixels +
-                        static_cast<std::size_t>(py - top) * static_cast<std::size_t>(width) +
-                        static_cast<std::size_t>(area.left - left);
-    CombineRow(page.Row(py) + area.left, in, n, op, max_colour);
+  // The operation is chosen once: each has a writer of its own.
+  switch (op) {
+    case CopyPut:
+      return PutRows<CopyPut>(target, area, pixels, width, max_colour);
+    case XORPut:
+      return PutRows<XORPut>(target, area, pixels, width, max_colour);
+    case OrPut:
+      return PutRows<OrPut>(target, area, pixels, width, max_colour);
+    case AndPut:
+      return PutRows<AndPut>(target, area, pixels, width, max_colour);
+    case NotPut:
+      return PutRows<NotPut>(target, area, pixels, width, max_colour);
+    default:
+      return;
   }
 }
 

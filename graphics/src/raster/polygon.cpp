@@ -1,9 +1,14 @@
 #include "raster/polygon.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <iterator>
+#include <memory_resource>
 #include <vector>
 
 #include "raster/raster.h"
+#include "surface/painter.h"
 
 namespace graph {
 
@@ -19,7 +24,7 @@ struct Edge {
   // edge in the current row, ceil(x_top + (y - top) * dx / dy) exactly, kept
   // from row to row by its remainder, column * dy - that numerator.
   int column = 0;
-  int64_t rest = 0, step = 0, step_rest = 0;
+  int rest = 0, step = 0, step_rest = 0;  // 0 <= rest, step_rest < dy
 
   void Start(int y) {
     const int64_t dy = bottom - top;
@@ -27,13 +32,14 @@ struct Edge {
     int64_t q = n / dy;
     if (n % dy != 0 && n > 0) ++q;
     column = static_cast<int>(q);
-    rest = q * dy - n;
-    step = dx / dy;
-    if (dx % dy != 0 && dx < 0) --step;  // floor
-    step_rest = dx - step * dy;          // 0 <= step_rest < dy
+    rest = static_cast<int>(q * dy - n);
+    int64_t s = dx / dy;
+    if (dx % dy != 0 && dx < 0) --s;  // floor
+    step = static_cast<int>(s);
+    step_rest = static_cast<int>(dx - s * dy);
   }
   void Next() {
-    column += static_cast<int>(step);
+    column += step;
     rest -= step_rest;
     if (rest < 0) {
       ++column;
@@ -42,51 +48,88 @@ struct Edge {
   }
 };
 
+bool ByTop(const Edge& a, const Edge& b) {
+  return a.top < b.top;
+}
+bool ByColumn(const Edge& a, const Edge& b) {
+  return a.column < b.column;
+}
+
+// Fills the rows with an active edge table: the edges are sorted by their top
+// once; those that cross the current row are kept sorted by their column,
+// which changes little from row to row, so an insertion pass restores the
+// order in a time that grows with the edges and their crossings, never with
+// their square. Between each odd crossing and the next even one, the centres
+// are inside.
+template <typename P>
+void FillRows(P& into, std::pmr::vector<Edge>& edges, std::pmr::vector<Edge>& active,
+              std::pmr::vector<Edge>& merged, int first, int last) {
+  Working<P> work(into);
+  P& painter = work.p;
+  std::sort(edges.begin(), edges.end(), ByTop);
+  size_t next = 0;
+  int ends = INT_MAX;  // the first row that some active edge does not cross
+  for (int y = first; y <= last; ++y) {
+    // Edges that end above this row leave; edges that reach it join, in place.
+    if (y >= ends || (next < edges.size() && edges[next].top <= y)) {
+      std::erase_if(active, [y](const Edge& e) { return e.bottom <= y; });
+      const size_t old = active.size();
+      for (; next < edges.size() && edges[next].top <= y; ++next) {
+        if (edges[next].bottom <= y) continue;
+        active.push_back(edges[next]);
+        active.back().Start(y);
+      }
+      if (active.size() > old) {
+        std::sort(active.begin() + static_cast<ptrdiff_t>(old), active.end(), ByColumn);
+        const auto middle = active.begin() + static_cast<ptrdiff_t>(old);
+        merged.clear();
+        std::merge(active.begin(), middle, middle, active.end(), std::back_inserter(merged),
+                   ByColumn);
+        active.swap(merged);
+      }
+      ends = INT_MAX;
+      for (const Edge& e : active) ends = std::min(ends, e.bottom);
+    }
+    for (size_t i = 0; i + 1 < active.size(); i += 2)
+      painter.Span(y, active[i].column, active[i + 1].column - 1);
+    if (y == last) break;
+    // The next row's columns, and the order they come in.
+    for (Edge& e : active) e.Next();
+    for (size_t i = 1; i < active.size(); ++i) {
+      if (active[i - 1].column <= active[i].column) continue;
+      const Edge moving = active[i];
+      size_t j = i;
+      for (; j > 0 && active[j - 1].column > moving.column; --j) active[j] = active[j - 1];
+      active[j] = moving;
+    }
+  }
+}
+
 void FillInside(Target& t, std::span<const PointType> points, const Brush& brush) {
-  std::vector<Edge> edges;
+  // A polygon of a few dozen points keeps its edges on the stack.
+  alignas(Edge) std::byte local[3 * 64 * sizeof(Edge)];
+  std::pmr::monotonic_buffer_resource arena(local, sizeof local);
+  std::pmr::vector<Edge> edges(&arena), active(&arena), merged(&arena);
   edges.reserve(points.size());
+  active.reserve(points.size());
+  merged.reserve(points.size());
+  Rect bounds{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
   for (size_t i = 0; i < points.size(); ++i) {
     const PointType& p = points[i];
     const PointType& q = points[(i + 1) % points.size()];
+    bounds = bounds.Union({t.X(p.x), t.Y(p.y), t.X(p.x), t.Y(p.y)});
     if (p.y == q.y) continue;
     const PointType& top = p.y < q.y ? p : q;
     const PointType& bottom = p.y < q.y ? q : p;
     edges.push_back({t.Y(top.y), t.Y(bottom.y), t.X(top.x), bottom.x - top.x});
   }
   if (edges.empty()) return;
-  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
-
-  int first = edges.front().top, last = first;
-  for (const Edge& e : edges) last = std::max(last, e.bottom - 1);
-  first = std::max(first, t.Clip().top);
-  last = std::min(last, t.Clip().bottom);
-
-  std::vector<Edge*> active;
-  std::vector<int> crossings;
-  active.reserve(edges.size());
-  crossings.reserve(edges.size());
-  size_t next = 0;
-  for (int y = first; y <= last; ++y) {
-    // Edges that reach this row join; edges that end above it leave.
-    while (next < edges.size() && edges[next].top <= y) {
-      edges[next].Start(y);
-      active.push_back(&edges[next++]);
-    }
-    std::erase_if(active, [y](const Edge* e) { return e->bottom <= y; });
-    crossings.clear();
-    for (Edge* e : active) {
-      // In order as they come: a row usually has two or four.
-      const int c = e->column;
-      crossings.push_back(c);
-      for (size_t i = crossings.size() - 1; i > 0 && crossings[i - 1] > c; --i)
-        std::swap(crossings[i], crossings[i - 1]);
-      e->Next();
-    }
-    // Between each odd crossing and the next even one, the centres are inside.
-    for (size_t i = 0; i + 1 < crossings.size(); i += 2)
-      if (crossings[i] < crossings[i + 1])
-        t.PatternSpan(y, crossings[i], crossings[i + 1] - 1, brush.pattern, brush.ink, brush.paper);
-  }
+  // Only rows that cross an edge, and that the clip shows, are filled.
+  const int first = std::max(bounds.top, t.Clip().top);
+  const int last = std::min(bounds.bottom - 1, t.Clip().bottom);
+  if (first > last) return;
+  const Rect rows{bounds.left, first, bounds.right, last};
+  PaintBrush(t, rows, brush, [&](auto& p) { FillRows(p, edges, active, merged, first, last); });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Rasterising: lines with a 16-bit style mask and bars with an 8x8 fill
-// pattern, drawn through a Target (clip, origin, write mode). Coordinates are
-// the caller's, relative to the target's origin.
+// pattern, drawn on a Target (clip, origin, write mode) through its
+// painters (surface/painter.h). Coordinates are the caller's, relative to
+// the target's origin.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +12,14 @@
 
 namespace graph {
 
+// One pixel at (x, y), if the clip shows it; the write mode does not apply.
+void DrawPixel(Target& target, int x, int y, uint8_t colour);
+
 // Draws from a to b, both ends included (Bresenham). The mask follows the page
 // coordinate along the major axis, inside a viewport too: the pixel at c is
 // painted when bit (15 - c mod 16) is set, so a dashed line drawn through a
 // viewport dashes as it would on the whole page. Thickness 3 widens the line
-// across the minor axis.
+// across the minor axis. In XOR mode, as DrawPolyline.
 void DrawLine(Target& target, int x0, int y0, int x1, int y1, uint16_t mask, int thickness,
               uint8_t colour);
 
@@ -26,8 +30,10 @@ void FillBar(Target& target, int x1, int y1, int x2, int y2, const Pattern& patt
              uint8_t paper);
 
 // Lines from each point to the next, and from the last back to the first
-// when `closed`. Drawn into one target, so in XOR mode a pixel that several
-// lines cross changes once.
+// when `closed`, in the target's write mode. In XOR mode a pixel that
+// several lines cross changes once: the call's pixels are marked first and
+// changed as it ends. Throws std::bad_alloc, having changed nothing, when
+// the marks do not fit in memory.
 void DrawPolyline(Target& target, std::span<const PointType> points, bool closed, const Pen& pen);
 
 // A bar with depth: the front face [x1, x2] x [y1, y2] (corners in any order)

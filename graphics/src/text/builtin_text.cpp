@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "surface/byte_mask.h"
+#include "surface/painter.h"
 #include "text/builtin_font.h"
 #include "text/text.h"
 
@@ -11,9 +11,10 @@ namespace graph {
 
 namespace {
 
-// Paints a w x h rectangle, clipped.
-void Fill(Target& t, int x, int y, int w, int h, uint8_t colour) {
-  for (int yy = y; yy < y + h; ++yy) t.Span(yy, x, x + w - 1, colour);
+// Paints a w x h rectangle.
+template <typename P>
+void Fill(P& p, int x, int y, int w, int h) {
+  for (int yy = y; yy < y + h; ++yy) p.Span(yy, x, x + w - 1);
 }
 
 // Calls paint(column, run) for each run of set bits in a glyph row, column 0 leftmost.
@@ -35,18 +36,12 @@ void ForEachRun(uint8_t bits, Paint paint) {
   }
 }
 
-// Size 1, the whole cell inside the clip: each row is read, masked and written back.
-void PaintCell(Surface& s, const GlyphRows& g, int x, int y, uint8_t colour) {
-  const uint64_t ink = Repeat(colour);
-  for (int r = 0; r < 8; ++r) {
-    if (g[r] == 0) continue;
-    const uint64_t mask = ByteMask(g[r]);
-    uint64_t pixels;
-    uint8_t* out = s.Row(y + r) + x;
-    std::memcpy(&pixels, out, 8);
-    pixels = (pixels & ~mask) | (ink & mask);
-    std::memcpy(out, &pixels, 8);
-  }
+// A box from coordinates that may lie past what an int holds: those clamped.
+Rect Box(long long left, long long top, long long right, long long bottom) {
+  const auto c = [](long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+  };
+  return {c(left), c(top), c(right), c(bottom)};
 }
 
 // The magnification: each glyph pixel a size x size block.
@@ -77,26 +72,33 @@ void Builtin::Draw(Target& t, std::string_view text, const CharSize& char_size,
   // then cut at the clip's edges. A justification moves the text back by
   // none, half or all of its length or cell.
   const int h = Halves(at.horizontal), v = Halves(at.vertical);
+  Surface& page = *t.view().page;
+  const long long count = static_cast<long long>(text.size());
   if (at.direction == Direction::kHorizontal) {
     // Top-left of the first cell.
     const long long start = t.X(at.x) - length * h / 2;
     const int top = t.Y(at.y - cell * (2 - v) / 2);
     if (start < clip.left || start > clip.right) return;
     const int left = static_cast<int>(start);
-    if (!t.Visible(left, top)) return;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const int cx = left + static_cast<int>(i) * cell;
-      if (cx > clip.right) break;  // this cell and all after it lie past the clip
-      const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
-      if (size == 1 && t.Visible(cx, top) && t.Visible(cx + 7, top + 7)) {
-        PaintCell(t.PageToStore({cx, top, cx + 7, top + 7}), g, cx, top, at.colour);
-        continue;
+    if (!clip.Contains(left, top)) return;
+    const Rect bounds = Box(left, top, left + count * cell - 1, top + cell - 1);
+    Paint(t, bounds, SolidWriter(page, at.colour), [&](auto& painter) {
+      Working work(painter);
+      auto& p = work.p;
+      for (size_t i = 0; i < text.size(); ++i) {
+        const int cx = left + static_cast<int>(i) * cell;
+        if (cx > clip.right) break;  // this cell and all after it lie past the clip
+        const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
+        if (size == 1) {
+          for (int r = 0; r < 8; ++r) p.Bits(cx, top + r, g[r]);
+          continue;
+        }
+        for (int r = 0; r < 8; ++r)
+          ForEachRun(g[r], [&](int c, int run) {
+            Fill(p, cx + c * size, top + r * size, run * size, size);
+          });
       }
-      for (int r = 0; r < 8; ++r)
-        ForEachRun(g[r], [&](int c, int run) {
-          Fill(t, cx + c * size, top + r * size, run * size, size, at.colour);
-        });
-    }
+    });
   } else {
     // Turned a quarter counter-clockwise, reading upward: the glyph's top
     // row becomes the left column and its left column the bottom row.
@@ -104,17 +106,22 @@ void Builtin::Draw(Target& t, std::string_view text, const CharSize& char_size,
     const long long start = t.Y(at.y) + length * v / 2;
     if (start < clip.top || start > clip.bottom) return;
     const int bottom = static_cast<int>(start);
-    if (!t.Visible(left, bottom)) return;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const int cell_bottom = bottom - static_cast<int>(i) * cell;
-      if (cell_bottom < clip.top) break;  // this cell and all after it lie above the clip
-      const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
-      for (int r = 0; r < 8; ++r)
-        ForEachRun(g[r], [&](int c, int run) {
-          // Glyph columns c .. c + run - 1 become rows counted up from the cell's bottom.
-          Fill(t, left + r * size, cell_bottom - (c + run) * size + 1, size, run * size, at.colour);
-        });
-    }
+    if (!clip.Contains(left, bottom)) return;
+    const Rect bounds = Box(left, bottom - count * cell + 1, left + cell - 1, bottom);
+    Paint(t, bounds, SolidWriter(page, at.colour), [&](auto& painter) {
+      Working work(painter);
+      auto& p = work.p;
+      for (size_t i = 0; i < text.size(); ++i) {
+        const int cell_bottom = bottom - static_cast<int>(i) * cell;
+        if (cell_bottom < clip.top) break;  // this cell and all after it lie above the clip
+        const GlyphRows& g = BuiltinGlyph(static_cast<unsigned char>(text[i]));
+        for (int r = 0; r < 8; ++r)
+          ForEachRun(g[r], [&](int c, int run) {
+            // Glyph columns c .. c + run - 1 become rows counted up from the cell's bottom.
+            Fill(p, left + r * size, cell_bottom - (c + run) * size + 1, size, run * size);
+          });
+      }
+    });
   }
 }
 

@@ -22,7 +22,8 @@
 //   LeftText the letters stand in the columns left of the anchor, and the run
 //   starts at y = anchor y + W*v/2, so TopText text starts W below the anchor
 //   and ends at it, and BottomText text starts at the anchor and runs up.
-#include "raster/raster.h"
+#include "raster/line.h"
+#include "surface/painter.h"
 #include "text/stroked_font.h"
 
 namespace graph {
@@ -47,15 +48,15 @@ struct Pixel {
 };
 
 // Draws one stroke unless both ends lie beyond the same edge of the clip.
-// What is left to DrawLine reaches at most one stroke's length (127 font
-// units times the factors) outside the clip. Points are the caller's
-// coordinates; `clip` is the target's clip in those coordinates.
-void Segment(Target& t, const Rect& clip, Pixel a, Pixel b, uint8_t colour) {
+// Points are the caller's coordinates; `clip` is the target's clip in those
+// coordinates. The line cuts itself to the clip.
+template <typename P>
+void Segment(P& p, const Target& t, const Rect& clip, Pixel a, Pixel b) {
   if ((a.x < clip.left && b.x < clip.left) || (a.y < clip.top && b.y < clip.top) ||
       (a.x > clip.right && b.x > clip.right) || (a.y > clip.bottom && b.y > clip.bottom))
     return;
-  DrawLine(t, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
-           static_cast<int>(b.y), 0xFFFF, 1, colour);
+  LineInto(p, t.Clip(), t.X(static_cast<int>(a.x)), t.Y(static_cast<int>(a.y)),
+           t.X(static_cast<int>(b.x)), t.Y(static_cast<int>(b.y)), 0xFFFF, 0);
 }
 
 }  // namespace
@@ -93,26 +94,42 @@ void StrokedFont::Draw(Target& t, std::string_view text, const CharSize& size,
     across = at.x + height * h / 2 / dy;
   }
   const long long run_end = (vertical ? clip.top - 1 : clip.right + 1) * dx;
+  // Where the run enters the clip: a glyph whose points all lie before it is
+  // passed by its advance alone, without placing its strokes.
+  const long long run_start = (vertical ? clip.bottom + 1 : clip.left) * dx;
+  // Across the run, a glyph's points lie within kReach font units of the
+  // baseline: when that band misses the clip, nothing shows.
+  const long long near = FloorDiv(across * dy - kReach * my, dy);
+  const long long far = FloorDiv(across * dy + kReach * my, dy);
+  if (vertical ? (far < clip.left || near > clip.right) : (far < clip.top || near > clip.bottom))
+    return;
 
-  for (char c : text) {
-    const Glyph* g = Find(static_cast<uint8_t>(c));
-    if (!g) continue;
-    // Past the far edge nothing more can show: widths never move the pen back.
-    if (!vertical && along - kReach * mx > run_end) break;
-    if (vertical && along + kReach * mx < run_end) break;
-
-    auto place = [&](long long x, long long y) -> Pixel {
-      if (!vertical) return {FloorDiv(along + x * mx, dx), FloorDiv(across * dy - y * my, dy)};
-      return {FloorDiv(across * dy - y * my, dy), FloorDiv(along - x * mx, dx)};
-    };
-    Pixel pen = place(0, 0);  // each glyph's pen starts at its origin
-    for (const Stroke& s : g->strokes) {
-      Pixel p = place(s.x, s.y);
-      if (s.draw) Segment(t, clip, pen, p, at.colour);
-      pen = p;
+  PaintPrecut(t, SolidWriter(*t.view().page, at.colour), [&](auto& p) {
+    for (char c : text) {
+      const Glyph* g = Find(static_cast<uint8_t>(c));
+      if (!g) continue;
+      // Past the far edge nothing more can show: widths never move the pen back.
+      if (!vertical && along - kReach * mx > run_end) break;
+      if (vertical && along + kReach * mx < run_end) break;
+      const long long advance = (vertical ? -1 : 1) * g->width * mx;
+      if ((!vertical && along + kReach * mx < run_start) ||
+          (vertical && along - kReach * mx >= run_start)) {
+        along += advance;
+        continue;
+      }
+      auto place = [&](long long x, long long y) -> Pixel {
+        if (!vertical) return {FloorDiv(along + x * mx, dx), FloorDiv(across * dy - y * my, dy)};
+        return {FloorDiv(across * dy - y * my, dy), FloorDiv(along - x * mx, dx)};
+      };
+      Pixel pen = place(0, 0);  // each glyph's pen starts at its origin
+      for (const Stroke& s : g->strokes) {
+        Pixel q = place(s.x, s.y);
+        if (s.draw) Segment(p, t, clip, pen, q);
+        pen = q;
+      }
+      along += advance;
     }
-    along += (vertical ? -1 : 1) * g->width * mx;
-  }
+  });
 }
 
 }  // namespace graph
