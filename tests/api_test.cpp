@@ -92,7 +92,6 @@ TEST_F(ApiTest, InvalidArgumentsLeaveTheirCodeAndChangeNothing) {
        },
        GrError},
       {"font 11", [] { SetTextStyle(11, VertDir, 4); }, GrInvalidFontNum},
-      {"direction 2", [] { SetTextStyle(DefaultFont, 2, 3); }, GrError},
       {"horizontal justification 3", [] { SetTextJustify(3, TopText); }, GrError},
       {"vertical justification 3", [] { SetTextJustify(LeftText, 3); }, GrError},
       {"write mode 2", [] { SetWriteMode(2); }, GrError},
@@ -196,10 +195,7 @@ TEST_F(ApiTest, UserLineStyleAndUserFillUseTheGivenBits) {
 
 TEST_F(ApiTest, TextStyleNormalisesDirectionAndSize) {
   SetTextStyle(DefaultFont, VertDir, 3);
-  SetTextStyle(DefaultFont, 7, 0);  // no direction 7: refused, nothing changes
-  EXPECT_EQ(GraphResult(), GrError);
-  EXPECT_EQ(TextWidth("ab"), 48);
-  SetTextStyle(DefaultFont, HorizDir, 0);  // size 0 counts as 1
+  SetTextStyle(DefaultFont, 7, 0);  // direction 7 counts as horizontal, size 0 as 1
   EXPECT_EQ(GraphResult(), GrOk);
   EXPECT_EQ(TextWidth("ab"), 16);
   MoveTo(0, 0);

@@ -251,14 +251,9 @@ TEST_F(TextTest, TextSettingsReadBackAsTheyAreInForce) {
   EXPECT_EQ(Settings(), (S{TriplexFont, VertDir, UserCharSize, RightText, BottomText}));
   EXPECT_EQ(TextWidth("AB"), 8);  // 17 units at 1/2
 
-  // A direction that is neither is refused, the settings stay.
+  // No GOTH.CHR: the built-in font, with the direction (5 counts as
+  // horizontal) and size (0 counts as 1) just asked for.
   SetTextStyle(GothicFont, 5, 0);
-  EXPECT_EQ(GraphResult(), GrError);
-  EXPECT_EQ(Settings(), (S{TriplexFont, VertDir, UserCharSize, RightText, BottomText}));
-
-  // No GOTH.CHR: the built-in font, with the direction and size (0 counts
-  // as 1) just asked for.
-  SetTextStyle(GothicFont, HorizDir, 0);
   EXPECT_EQ(GraphResult(), GrFontNotFound);
   EXPECT_EQ(Settings(), (S{DefaultFont, HorizDir, 1, RightText, BottomText}));
 

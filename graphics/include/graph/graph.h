@@ -206,8 +206,8 @@ void SetColor(uint16_t colour);
 void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness);
 void SetFillStyle(uint16_t pattern, uint16_t colour);
 void SetFillPattern(const uint8_t (&rows)[8], uint16_t colour);  // selects UserFill
-// Fonts 0-10 and the installed ones (another is GrInvalidFontNum), HorizDir
-// or VertDir (another is GrError); size 0 counts as 1 and above 10 as 10.
+// Fonts 0-10 and the installed ones (another is GrInvalidFontNum); VertDir,
+// or any other direction for HorizDir; size 0 counts as 1 and above 10 as 10.
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
 void SetTextJustify(uint16_t horizontal, uint16_t vertical);
 void SetWriteMode(uint16_t mode);  // CopyPut or XORPut: lines, rectangles and polylines

@@ -45,8 +45,9 @@ void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
   if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
   if (font > s.fonts.Last()) return graph::Fail(GrInvalidFontNum);
-  if (direction != HorizDir && direction != VertDir) return graph::Fail(GrError);
-  s.text.direction = static_cast<graph::Direction>(direction);
+  // Any direction but VertDir is horizontal.
+  s.text.direction =
+      direction == VertDir ? graph::Direction::kVertical : graph::Direction::kHorizontal;
   s.text.size = graph::CharSize::Standard(size);
   s.text.font = DefaultFont;
   s.text.face = &graph::BuiltinFont();
