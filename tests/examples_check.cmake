@@ -20,3 +20,6 @@ set(no_display ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY)
 run(${no_display} ${WORK_DIR}/build/shapes_and_text)
 run(${no_display} ${WORK_DIR}/build/bouncing_ball 30)
 run(${no_display} ${WORK_DIR}/build/palette_cycling 20)
+# The interactive ones play a short game offscreen, their input pushed, and end.
+run(${no_display} ${WORK_DIR}/build/steer)
+run(${no_display} ${WORK_DIR}/build/paint)
