@@ -75,12 +75,13 @@ def latencies(command, title, env, cwd, probe, keys):
             sys.exit("%s ended before its window showed" % command[-1])
         subprocess.run(["xdotool", "windowactivate", "--sync", wid], env=env, **QUIET)
         time.sleep(0.5)
-        subprocess.run([probe, title, "5"], env=env, check=True, **QUIET)  # warm
+        subprocess.run([probe, title, "4"], env=env, check=True, **QUIET)  # warm; ends on key b
         out = subprocess.run([probe, title, str(keys)], env=env, check=True,
                              capture_output=True).stdout
+        size = client_size(env, wid)
         subprocess.run(["xdotool", "key", "Escape"], env=env, **QUIET)
         process.wait(timeout=30)
-        return [int(v) / 1000 for v in out.split()], client_size(env, wid)
+        return [int(v) / 1000 for v in out.split()], size
     finally:
         if process.poll() is None:
             process.kill()

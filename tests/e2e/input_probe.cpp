@@ -68,8 +68,10 @@ int main() {
     const std::string rest = line.size() > step.size() ? line.substr(step.size() + 1) : "";
     if (step == "keys") {
       std::string codes;
-      for (int i = std::atoi(rest.c_str()); i > 0; --i)
-        codes += (codes.empty() ? "" : " ") + std::to_string(static_cast<uint8_t>(ReadKey()));
+      for (int i = std::atoi(rest.c_str()); i > 0; --i) {
+        if (!codes.empty()) codes += ' ';
+        codes += std::to_string(static_cast<uint8_t>(ReadKey()));
+      }
       Answer(codes);
     } else if (step == "pressed") {
       Answer(Flag(KeyPressed()));
@@ -82,9 +84,11 @@ int main() {
     } else if (step == "events") {
       std::string all;
       MouseEvent e{};
-      while (GetMouseEvent(e))
-        all += (all.empty() ? "" : ",") + std::to_string(e.kind) + " " + std::to_string(e.button) +
-               " " + std::to_string(e.x) + " " + std::to_string(e.y);
+      while (GetMouseEvent(e)) {
+        if (!all.empty()) all += ',';
+        all += std::to_string(e.kind) + ' ' + std::to_string(e.button) + ' ' + std::to_string(e.x) +
+               ' ' + std::to_string(e.y);
+      }
       Answer(all.empty() ? "none" : all);
     } else if (step == "title") {
       SetWindowTitle(rest);
