@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libstb-dev libsdl2-dev libx11-dev libxext-dev
   libsdl2-gfx-dev  # the shapes benchmark only: the reference it is measured against
+  libxtst-dev  # the key latency benchmark: keys sent as a keyboard sends them
   hershey-fonts-data
   xvfb xauth x11-utils x11-apps xdotool python3
   clang libclang-rt-dev

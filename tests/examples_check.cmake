@@ -27,3 +27,6 @@ if(NOT output MATCHES "TRIP.CHR\": read" OR output MATCHES "not found")
 endif()
 run(${no_display} ${WORK_DIR}/build/bouncing_ball 30)
 run(${no_display} ${WORK_DIR}/build/palette_cycling 20)
+# The interactive ones play a short game offscreen, their input pushed, and end.
+run(${no_display} ${WORK_DIR}/build/steer)
+run(${no_display} ${WORK_DIR}/build/paint)

@@ -339,3 +339,68 @@ uint16_t GetPixel(int16_t x, int16_t y);
 int16_t TextWidth(std::string_view text);  // at most 32767; 0 without graphics
 int16_t TextHeight(std::string_view text);
 void GetTextSettings(TextSettingsType& settings);
+
+// Interactive programs: keys, the mouse, time and the window. Keys and
+// clicks come from the window graphics opened, while it has the focus (the
+// console is not read); offscreen they come from PushKey and PushMouse
+// (graph/offscreen.h). A program that never calls these behaves as if they
+// were not there: keys in its window are queued and never read.
+//
+// The close rule: once the user has closed the window, KeyPressed() is true
+// and ReadKey() returns Esc (27) at once, every time, so that a program
+// waiting for a key can end; the program itself goes on. Offscreen, with
+// nothing queued, ReadKey() returns Esc at once too (there is no window to
+// type in) and KeyPressed() is false. Without graphics nothing is queued:
+// KeyPressed() is false, ReadKey() returns Esc and the queries give zeros.
+enum MouseButtons : uint16_t { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
+enum MouseEventKind : uint16_t {
+  MousePress = 1,
+  MouseRelease = 2,
+  MouseWheelUp = 3,
+  MouseWheelDown = 4
+};
+struct MouseState {
+  int16_t x, y;
+  uint16_t buttons;
+};
+struct MouseEvent {
+  uint16_t kind, button;
+  int16_t x, y;
+};
+
+// True when a key is waiting; never waits.
+bool KeyPressed();
+// The next key, waiting for one without using the processor. An ordinary key
+// is its character (with Shift and Caps Lock; Enter 13, Esc 27, Backspace 8,
+// Tab 9, Ctrl+A to Ctrl+Z 1 to 26; a character outside ASCII as its byte in
+// code page 437, or not at all). An extended key comes as two reads: '\0',
+// then its code: F1-F10 59-68 (with Shift 84-93, Ctrl 94-103, Alt
+// 104-113), F11/F12 133/134 (Shift 135/136, Ctrl 137/138, Alt 139/140),
+// Home 71, Up 72, PgUp 73, Left 75, Right 77, End 79, Down 80, PgDn 81, Ins
+// 82, Del 83 (with Ctrl 119, 141, 132, 115, 116, 117, 145, 118, 146, 147),
+// Shift+Tab 15, Alt+letter its scan code (Q-P 16-25, A-L 30-38, Z-M 44-50),
+// Alt+1 to Alt+0 120-129. At least 256 keys are queued; further keys are
+// dropped, never an older one.
+char ReadKey();
+// Whether the key with that PC scan code is held down now: an extended key
+// by its unmodified code above, Esc 1, 1-9 and 0 2-11, Backspace 14, Tab 15,
+// Q-P 16-25, Enter 28, Ctrl 29, A-L 30-38, Shift 42 (either), Z-M 44-50,
+// Alt 56, Space 57.
+bool KeyDown(uint8_t scan);
+// Waits `ms` milliseconds, the window painted and its keys queued meanwhile;
+// never returns early.
+void Delay(uint16_t ms);
+// Where the pointer last was over the window, in page pixels (the page's
+// top-left is 0, 0, whatever the viewport), and the buttons held now.
+void GetMouseState(MouseState& state);
+// True and the oldest queued press, release or wheel step (button 0) with
+// where it happened, in page pixels; false when none waits. Moves are not
+// queued. At least 256 are queued; further ones are dropped.
+bool GetMouseEvent(MouseEvent& event);
+// Shows or hides the pointer over the window (shown by default).
+void ShowMouse(bool shown);
+// True once the user has closed the window; false offscreen.
+bool WindowClosed();
+// The window's title from now on (UTF-8); the default is "Graph window
+// application". Without graphics GrNoInitGraph.
+void SetWindowTitle(std::string_view title);

@@ -26,6 +26,7 @@ struct PointerEvent {
   int16_t x = 0, y = 0;
 };
 inline constexpr uint16_t kPress = 1, kRelease = 2, kWheelUp = 3, kWheelDown = 4;
+inline constexpr uint16_t kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
 
 // Where the pointer last was over the window (page pixels) and the buttons held.
 struct PointerState {

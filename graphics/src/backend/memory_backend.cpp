@@ -18,6 +18,10 @@ class MemoryBackend final : public Backend {
   void Flip() override {}
   void Recolour() override {}
   bool Resize(const Mode&, int16_t) override { return true; }
+  // Nothing can be typed offscreen: a wait for a key ends at once.
+  void Wait(InputQueue& input, Clock::time_point until, bool for_key) override {
+    if (!for_key) input.Wait(until, false);
+  }
 };
 
 class MemoryDriverImpl final : public Driver {

@@ -28,14 +28,14 @@ class DesktopDriverImpl final : public Driver {
   // or holding a window) they are the ones it measured.
   std::vector<Mode> Modes() override { return Current()->Modes(); }
 
-  std::shared_ptr<Backend> Open(int16_t mode, const Screen& screen, InputQueue&,
+  std::shared_ptr<Backend> Open(int16_t mode, const Screen& screen, InputQueue& input,
                                 int16_t& error) override {
     std::shared_ptr<WindowThread> thread = Current();
     if (mode < 0 || mode >= static_cast<int>(thread->Modes().size())) {
       error = GrInvalidMode;
       return nullptr;
     }
-    if (thread->Opened() || !thread->Open(mode, screen)) {
+    if (thread->Opened() || !thread->Open(mode, screen, input)) {
       error = GrError;
       return nullptr;
     }

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
 
+#include "backend/keys.h"
 #include "desktop/sdl_painter.h"
 #include "desktop/window_system.h"
 
@@ -177,11 +179,15 @@ class SdlWindowSystem final : public WindowSystem {
     bool repaint = false;
     SDL_Event event;
     while (window_ != nullptr && SDL_PollEvent(&event)) {
-      if (event.type != SDL_WINDOWEVENT) continue;  // keys and clicks
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+      if (event.type != SDL_WINDOWEVENT) {
+        if (input_ != nullptr) Take(event);
+      } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
         Close();
-      else if (NeedsRepaint(event.window.event))
+      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (input_ != nullptr) input_->ReleaseAll();
+      } else if (NeedsRepaint(event.window.event)) {
         repaint = true;
+      }
     }
     if (window_ == nullptr) return false;
     if (repaint && copy_ != nullptr) exposed = copy_->Whole();
@@ -195,6 +201,15 @@ class SdlWindowSystem final : public WindowSystem {
     SDL_Event event{};
     event.type = wake_event_;
     SDL_PushEvent(&event);
+  }
+
+  void SetTitle(const std::string& title) override {
+    title_ = title;
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
+  }
+
+  void ShowPointer(bool shown) override {
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
   }
 
   void Close() override {
@@ -217,7 +232,7 @@ class SdlWindowSystem final : public WindowSystem {
     Close();
     SDL_ClearError();
     errno = 0;
-    window_ = SDL_CreateWindow(kWindowTitle, x, y, w, h, SDL_WINDOW_HIDDEN | flags);
+    window_ = SDL_CreateWindow(title_.c_str(), x, y, w, h, SDL_WINDOW_HIDDEN | flags);
     if (window_ == nullptr) {
       // SDL leaves no message after some failures of the system under it.
       const int error = errno;
@@ -233,10 +248,205 @@ class SdlWindowSystem final : public WindowSystem {
     return true;
   }
 
+  // Keys, buttons, the wheel and the pointer, to the input queue.
+  void Take(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const SDL_Keysym& key = event.key.keysym;
+        const bool down = event.type == SDL_KEYDOWN;
+        if (const uint8_t scan = ScanCode(key.scancode, key.mod); scan != 0)
+          input_->Held(scan, down);
+        if (down) input_->Key(Translate(Stroke(key)).View());
+        break;
+      }
+      case SDL_TEXTINPUT:
+        Typed(event.text.text);
+        break;
+      case SDL_MOUSEMOTION:
+        input_->Move(Clamp(event.motion.x), Clamp(event.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (const uint16_t button = Button(event.button.button); button != 0)
+          input_->Mouse(PointerEvent{event.type == SDL_MOUSEBUTTONDOWN ? kPress : kRelease, button,
+                                     Clamp(event.button.x), Clamp(event.button.y)});
+        break;
+      case SDL_MOUSEWHEEL: {
+        int y = event.wheel.y;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+        int px = 0, py = 0;
+        SDL_GetMouseState(&px, &py);
+        for (int i = 0; i < std::abs(y); ++i)
+          input_->Mouse(PointerEvent{y > 0 ? kWheelUp : kWheelDown, 0, Clamp(px), Clamp(py)});
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  static int16_t Clamp(int v) {
+    return static_cast<int16_t>(std::clamp(v, -32768, 32767));
+  }
+
+  static uint16_t Button(Uint8 button) {
+    switch (button) {
+      case SDL_BUTTON_LEFT:
+        return kLeftButton;
+      case SDL_BUTTON_RIGHT:
+        return kRightButton;
+      case SDL_BUTTON_MIDDLE:
+        return kMiddleButton;
+      default:
+        return 0;
+    }
+  }
+
+  // The keypad's keys without Num Lock: the editing keys they are labelled with.
+  static uint8_t KeypadEditing(SDL_Scancode code) {
+    switch (code) {
+      case SDL_SCANCODE_KP_7:
+        return key::kHome;
+      case SDL_SCANCODE_KP_8:
+        return key::kUp;
+      case SDL_SCANCODE_KP_9:
+        return key::kPageUp;
+      case SDL_SCANCODE_KP_4:
+        return key::kLeft;
+      case SDL_SCANCODE_KP_6:
+        return key::kRight;
+      case SDL_SCANCODE_KP_1:
+        return key::kEnd;
+      case SDL_SCANCODE_KP_2:
+        return key::kDown;
+      case SDL_SCANCODE_KP_3:
+        return key::kPageDown;
+      case SDL_SCANCODE_KP_0:
+        return key::kInsert;
+      case SDL_SCANCODE_KP_PERIOD:
+        return key::kDelete;
+      default:
+        return 0;
+    }
+  }
+
+  // The extended key's code, or 0.
+  static uint8_t Extended(SDL_Scancode code, Uint16 mod) {
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10)
+      return static_cast<uint8_t>(key::kF1 + (code - SDL_SCANCODE_F1));
+    switch (code) {
+      case SDL_SCANCODE_F11:
+        return key::kF11;
+      case SDL_SCANCODE_F12:
+        return key::kF12;
+      case SDL_SCANCODE_HOME:
+        return key::kHome;
+      case SDL_SCANCODE_UP:
+        return key::kUp;
+      case SDL_SCANCODE_PAGEUP:
+        return key::kPageUp;
+      case SDL_SCANCODE_LEFT:
+        return key::kLeft;
+      case SDL_SCANCODE_RIGHT:
+        return key::kRight;
+      case SDL_SCANCODE_END:
+        return key::kEnd;
+      case SDL_SCANCODE_DOWN:
+        return key::kDown;
+      case SDL_SCANCODE_PAGEDOWN:
+        return key::kPageDown;
+      case SDL_SCANCODE_INSERT:
+        return key::kInsert;
+      case SDL_SCANCODE_DELETE:
+        return key::kDelete;
+      default:
+        return (mod & KMOD_NUM) ? 0 : KeypadEditing(code);
+    }
+  }
+
+  // The PC scan code KeyDown knows the key by, or 0.
+  static uint8_t ScanCode(SDL_Scancode code, Uint16 mod) {
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+      return ScanOfCharacter(static_cast<char32_t>('a' + (code - SDL_SCANCODE_A)));
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0)
+      return static_cast<uint8_t>(2 + (code - SDL_SCANCODE_1));
+    if (const uint8_t extended = Extended(code, mod); extended != 0) return extended;
+    switch (code) {
+      case SDL_SCANCODE_ESCAPE:
+        return key::kEscScan;
+      case SDL_SCANCODE_BACKSPACE:
+        return key::kBackspaceScan;
+      case SDL_SCANCODE_TAB:
+        return key::kTabScan;
+      case SDL_SCANCODE_RETURN:
+      case SDL_SCANCODE_KP_ENTER:
+        return key::kEnterScan;
+      case SDL_SCANCODE_LCTRL:
+      case SDL_SCANCODE_RCTRL:
+        return key::kCtrlScan;
+      case SDL_SCANCODE_LSHIFT:
+      case SDL_SCANCODE_RSHIFT:
+        return key::kShiftScan;
+      case SDL_SCANCODE_LALT:
+      case SDL_SCANCODE_RALT:
+        return key::kAltScan;
+      case SDL_SCANCODE_SPACE:
+        return key::kSpaceScan;
+      default:
+        return 0;
+    }
+  }
+
+  // What a key press types outside the text events: extended keys, Enter,
+  // Esc, Backspace, Tab, and letters and digits with Ctrl or Alt.
+  static KeyStroke Stroke(const SDL_Keysym& key) {
+    KeyStroke k;
+    k.shift = (key.mod & KMOD_SHIFT) != 0;
+    k.ctrl = (key.mod & KMOD_CTRL) != 0;
+    k.alt = (key.mod & KMOD_ALT) != 0 && (key.mod & KMOD_MODE) == 0;
+    k.extended = Extended(key.scancode, key.mod);
+    if (k.extended != 0) return k;
+    switch (key.sym) {
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER:
+        k.character = 13;
+        break;
+      case SDLK_ESCAPE:
+        k.character = 27;
+        break;
+      case SDLK_BACKSPACE:
+        k.character = 8;
+        break;
+      case SDLK_TAB:
+        k.character = 9;
+        break;
+      default:
+        if ((k.ctrl || k.alt) && ScanOfCharacter(static_cast<char32_t>(key.sym)) != 0)
+          k.character = static_cast<char32_t>(key.sym);
+        break;
+    }
+    return k;
+  }
+
+  // Text typed: each character, unless Ctrl or Alt made it a key of its own.
+  void Typed(const char* utf8) {
+    const SDL_Keymod mod = SDL_GetModState();
+    if ((mod & KMOD_CTRL) || ((mod & KMOD_ALT) && !(mod & KMOD_MODE))) return;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p != 0;) {
+      char32_t c = *p++;
+      int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+      if (more > 0) c &= 0x3F >> more;
+      for (; more > 0 && (*p & 0xC0) == 0x80; --more) c = (c << 6) | (*p++ & 0x3F);
+      if (more == 0) input_->Key(Translate(KeyStroke{0, c}).View());
+    }
+  }
+
   SDL_Rect area_{};  // the usable part of the desktop
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Painter> painter_;
   const SurfaceCopy* copy_ = nullptr;
+  std::string title_ = kWindowTitle;
   Uint32 painted_at_ = 0;
   Uint32 wait_ = kShortWaitMs;
   const Uint32 wake_event_ = SDL_RegisterEvents(1);

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <string>
 
+#include "backend/keys.h"
 #include "desktop/window_system.h"
 
 namespace graph::desktop {
@@ -158,8 +159,10 @@ class Win32WindowSystem final : public WindowSystem {
   bool Wait(Rect& exposed) override {
     woken_ = !exposed_.Empty();  // uncovered while the window was being made
     MSG message;
-    while (window_ != nullptr && !woken_ && GetMessageW(&message, nullptr, 0, 0) > 0)
+    while (window_ != nullptr && !woken_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
+      TranslateMessage(&message);  // key presses become characters too
       DispatchMessageW(&message);
+    }
     exposed = exposed_;
     exposed_ = Rect{};
     return window_ != nullptr;
@@ -167,6 +170,18 @@ class Win32WindowSystem final : public WindowSystem {
 
   void Wake() override {
     if (HWND target = target_.load()) PostMessageW(target, kWakeMessage, 0, 0);
+  }
+
+  void SetTitle(const std::string& title) override {
+    title_ = title;
+    if (window_ != nullptr) SetWindowTextW(window_, Wide(title_).c_str());
+  }
+
+  void ShowPointer(bool shown) override {
+    pointer_shown_ = shown;
+    POINT at;
+    if (window_ != nullptr && GetCursorPos(&at) && WindowFromPoint(at) == window_)
+      SetCursor(shown ? LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)) : nullptr);
   }
 
   void Close() override {
@@ -179,7 +194,7 @@ class Win32WindowSystem final : public WindowSystem {
 
   bool Create(DWORD style, int x, int y, int w, int h) {
     Close();
-    window_ = CreateWindowExW(0, kClassName, Wide(kWindowTitle).c_str(), style, x, y, w, h, nullptr,
+    window_ = CreateWindowExW(0, kClassName, Wide(title_).c_str(), style, x, y, w, h, nullptr,
                               nullptr, module_, this);
     target_.store(window_);
     return window_ != nullptr;
@@ -236,6 +251,41 @@ class Win32WindowSystem final : public WindowSystem {
       case kWakeMessage:
         self->woken_ = true;
         return 0;
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
+        if (self->input_ != nullptr) self->Key(message, w, l);
+        if (message == WM_SYSKEYDOWN && w == VK_F4) break;  // Alt+F4 closes the window
+        return 0;  // F10 and Alt do not open the window menu
+      case WM_CHAR:
+      case WM_SYSCHAR:
+        if (self->input_ != nullptr) self->Char(static_cast<wchar_t>(w), message == WM_SYSCHAR);
+        return 0;
+      case WM_MOUSEMOVE:
+        if (self->input_ != nullptr)
+          self->input_->Move(Coordinate(LOWORD(l)), Coordinate(HIWORD(l)));
+        return 0;
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONUP:
+      case WM_RBUTTONDOWN:
+      case WM_RBUTTONUP:
+      case WM_MBUTTONDOWN:
+      case WM_MBUTTONUP:
+        if (self->input_ != nullptr) self->Button(message, l);
+        return 0;
+      case WM_MOUSEWHEEL:
+        if (self->input_ != nullptr) self->Wheel(GET_WHEEL_DELTA_WPARAM(w), l);
+        return 0;
+      case WM_KILLFOCUS:  // the keys' releases go elsewhere now
+        if (self->input_ != nullptr) self->input_->ReleaseAll();
+        return 0;
+      case WM_SETCURSOR:
+        if (LOWORD(l) == HTCLIENT && !self->pointer_shown_) {
+          SetCursor(nullptr);
+          return TRUE;
+        }
+        break;
       case WM_CLOSE:  // the user's close: the window goes, the program goes on
         DestroyWindow(window);
         return 0;
@@ -244,8 +294,113 @@ class Win32WindowSystem final : public WindowSystem {
         self->window_ = nullptr;
         return 0;
       default:
-        return DefWindowProcW(window, message, w, l);
+        break;
     }
+    return DefWindowProcW(window, message, w, l);
+  }
+
+  // A client-area coordinate from a message's 16 bits.
+  static int16_t Coordinate(WORD v) { return static_cast<int16_t>(v); }
+
+  static bool Held(int virtual_key) { return (GetKeyState(virtual_key) & 0x8000) != 0; }
+
+  // The extended key's code for a virtual key (the keypad's keys without
+  // Num Lock come as the editing keys), or 0.
+  static uint8_t Extended(WPARAM vk) {
+    if (vk >= VK_F1 && vk <= VK_F10) return static_cast<uint8_t>(key::kF1 + (vk - VK_F1));
+    switch (vk) {
+      case VK_F11:
+        return key::kF11;
+      case VK_F12:
+        return key::kF12;
+      case VK_HOME:
+        return key::kHome;
+      case VK_UP:
+        return key::kUp;
+      case VK_PRIOR:
+        return key::kPageUp;
+      case VK_LEFT:
+        return key::kLeft;
+      case VK_RIGHT:
+        return key::kRight;
+      case VK_END:
+        return key::kEnd;
+      case VK_DOWN:
+        return key::kDown;
+      case VK_NEXT:
+        return key::kPageDown;
+      case VK_INSERT:
+        return key::kInsert;
+      case VK_DELETE:
+        return key::kDelete;
+      default:
+        return 0;
+    }
+  }
+
+  // The scan code KeyDown knows a key by: the system's own, with the right
+  // hand Shift, Ctrl and Alt and the keypad's Enter as the left ones.
+  static uint8_t ScanCode(WPARAM vk, LPARAM l) {
+    if (vk == VK_F11) return key::kF11;
+    if (vk == VK_F12) return key::kF12;
+    const auto scan = static_cast<uint8_t>((l >> 16) & 0xFF);
+    if (scan == 0x36) return key::kShiftScan;  // the right Shift
+    return scan;  // the extended bit aside, Ctrl, Alt and Enter share theirs
+  }
+
+  void Key(UINT message, WPARAM vk, LPARAM l) {
+    const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    if (const uint8_t scan = ScanCode(vk, l); scan != 0) input_->Held(scan, down);
+    if (!down) return;
+    if (const uint8_t extended = Extended(vk); extended != 0) {
+      const bool alt = (l & (1L << 29)) != 0;
+      input_->Key(Translate(KeyStroke{extended, 0, Held(VK_SHIFT), Held(VK_CONTROL), alt}).View());
+    }
+  }
+
+  // A character typed: UTF-16, so a pair of surrogates is one character. Ctrl
+  // is in the character already; Alt comes as a system character.
+  void Char(wchar_t unit, bool alt) {
+    if (unit >= 0xD800 && unit < 0xDC00) {
+      high_surrogate_ = unit;
+      return;
+    }
+    char32_t c = unit;
+    if (unit >= 0xDC00 && unit < 0xE000) {
+      if (high_surrogate_ == 0) return;
+      c = 0x10000 + ((static_cast<char32_t>(high_surrogate_) - 0xD800) << 10) + (unit - 0xDC00);
+    }
+    high_surrogate_ = 0;
+    input_->Key(Translate(KeyStroke{0, c, Held(VK_SHIFT), false, alt}).View());
+  }
+
+  void Button(UINT message, LPARAM l) {
+    uint16_t button = kLeftButton;
+    if (message == WM_RBUTTONDOWN || message == WM_RBUTTONUP) button = kRightButton;
+    if (message == WM_MBUTTONDOWN || message == WM_MBUTTONUP) button = kMiddleButton;
+    const bool press =
+        message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+    // Held, the buttons keep the pointer's messages coming outside the window.
+    buttons_ = press ? buttons_ | button : buttons_ & ~button;
+    if (press)
+      SetCapture(window_);
+    else if (buttons_ == 0)
+      ReleaseCapture();
+    input_->Mouse(PointerEvent{press ? kPress : kRelease, button, Coordinate(LOWORD(l)),
+                               Coordinate(HIWORD(l))});
+  }
+
+  // Wheel steps of 120, where the pointer is (the message has it in screen coordinates).
+  void Wheel(int delta, LPARAM l) {
+    POINT at{static_cast<int16_t>(LOWORD(l)), static_cast<int16_t>(HIWORD(l))};
+    ScreenToClient(window_, &at);
+    wheel_ += delta;
+    for (; wheel_ >= WHEEL_DELTA; wheel_ -= WHEEL_DELTA)
+      input_->Mouse(
+          PointerEvent{kWheelUp, 0, static_cast<int16_t>(at.x), static_cast<int16_t>(at.y)});
+    for (; wheel_ <= -WHEEL_DELTA; wheel_ += WHEEL_DELTA)
+      input_->Mouse(
+          PointerEvent{kWheelDown, 0, static_cast<int16_t>(at.x), static_cast<int16_t>(at.y)});
   }
 
   HINSTANCE module_;
@@ -256,7 +411,12 @@ class Win32WindowSystem final : public WindowSystem {
   IndexedBitmapInfo bitmap_{};
   uint32_t colours_version_ = 0;  // of the colours bitmap_ has
   bool woken_ = false;
-  Rect exposed_;  // what the desktop uncovered during the wait
+  std::string title_ = kWindowTitle;
+  bool pointer_shown_ = true;
+  wchar_t high_surrogate_ = 0;
+  uint16_t buttons_ = 0;
+  int wheel_ = 0;  // wheel movement not yet a whole step
+  Rect exposed_;   // what the desktop uncovered during the wait
 };
 
 }  // namespace

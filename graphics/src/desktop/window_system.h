@@ -11,6 +11,7 @@
 #include <string>
 
 #include "backend/backend.h"
+#include "backend/input.h"
 #include "desktop/surface_copy.h"
 
 namespace graph::desktop {
@@ -31,6 +32,14 @@ class WindowSystem {
   // cannot be made.
   virtual bool Open(const Mode& mode, const SurfaceCopy& copy, std::string& why) = 0;
 
+  // Where the window's keys, mouse events and pointer moves go from now on
+  // (in page pixels), and its loss of the focus; set before Open.
+  void SetInput(InputQueue& input) { input_ = &input; }
+  // The title of the window there is and of those to come (UTF-8).
+  virtual void SetTitle(const std::string& title) = 0;
+  // Whether the pointer shows over the window there is and those to come.
+  virtual void ShowPointer(bool shown) = 0;
+
   // Tells the user that the window could not be made, and why: a message box
   // of the library's own, which goes when the process goes, or standard error
   // where no box can be shown. Returns once the user has dismissed the box.
@@ -47,8 +56,8 @@ class WindowSystem {
   // Handles the window's events until the window thread has something to do:
   // after a Wake(), once the desktop uncovered part of the window (added to
   // `exposed`, which the thread then paints), or after a bounded wait where
-  // the system cannot be woken. Keys and clicks are dropped. False once the
-  // user has closed the window, which is then gone.
+  // the system cannot be woken. Keys and the mouse go to the input queue. False
+  // once the user has closed the window, which is then gone.
   virtual bool Wait(Rect& exposed) = 0;
 
   // From the drawing thread, while the window is open: the surface changed,
@@ -57,6 +66,9 @@ class WindowSystem {
 
   // Destroys the window, if there still is one.
   virtual void Close() = 0;
+
+ protected:
+  InputQueue* input_ = nullptr;
 };
 
 // Starts this build's window system on the calling thread, which becomes the

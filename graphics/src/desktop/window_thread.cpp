@@ -31,10 +31,11 @@ WindowThread::~WindowThread() {
   End();
 }
 
-bool WindowThread::Open(int mode, const Screen& screen) {
+bool WindowThread::Open(int mode, const Screen& screen, InputQueue& input) {
   if (!running_ || opened_ || mode < 0 || mode >= static_cast<int>(modes_.size())) return false;
   screen_ = &screen;
   std::unique_lock lock(control_);
+  input_ = &input;
   request_ = Request::kOpen;
   requested_mode_ = mode;
   control_changed_.notify_all();
@@ -110,6 +111,44 @@ void WindowThread::Hide() {
   Ask(Request::kHide);
 }
 
+void WindowThread::SetTitle(std::string_view title) {
+  {
+    std::lock_guard lock(control_);
+    title_ = std::string(title);
+  }
+  SettingsChanged();
+}
+
+void WindowThread::ShowPointer(bool shown) {
+  {
+    std::lock_guard lock(control_);
+    pointer_shown_ = shown;
+  }
+  SettingsChanged();
+}
+
+void WindowThread::SettingsChanged() {
+  settings_.store(true);
+  {
+    std::lock_guard lock(control_);
+    if (phase_ == Phase::kWindow) system_->Wake();  // from the window system's wait
+  }
+  control_changed_.notify_all();  // or from the wait without a window
+}
+
+void WindowThread::ApplySettings() {
+  settings_.store(false);
+  std::string title;
+  bool shown;
+  {
+    std::lock_guard lock(control_);
+    title = title_;
+    shown = pointer_shown_;
+  }
+  system_->SetTitle(title);
+  system_->ShowPointer(shown);
+}
+
 void WindowThread::End() {
   if (!thread_.joinable()) return;
   if (thread_.get_id() == std::this_thread::get_id()) {
@@ -153,6 +192,7 @@ void WindowThread::Run() noexcept {
   }
 
   if (request == Request::kOpen) {
+    system_->SetInput(*input_);
     if (!MakeWindow(mode)) {
       system_.reset();
       SetPhase(Phase::kEnded);
@@ -261,13 +301,17 @@ void WindowThread::Serve() {
       Answer();
       std::lock_guard lock(copy_lock_);
       window = copy_ != nullptr;
+    } else if (settings_.load()) {
+      ApplySettings();
     } else if (!window) {
       std::unique_lock lock(control_);
-      control_changed_.wait(lock, [this] { return asked_.load() || end_.load(); });
+      control_changed_.wait(lock,
+                            [this] { return asked_.load() || end_.load() || settings_.load(); });
     } else if (Rect exposed; system_->Wait(exposed)) {
       Refresh(exposed);
     } else {
       DropWindow();  // closed by the user
+      input_->Close();
       window = false;
     }
   }
@@ -288,6 +332,7 @@ void WindowThread::Answer() {
   if (request == Request::kMode) {
     DropWindow();
     done = MakeWindow(modes_[mode]);
+    if (!done) input_->Close();  // no window to type in: ReadKey must not wait
   } else if (request == Request::kHide) {
     system_->Hide();
   }

@@ -16,6 +16,8 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -46,10 +48,11 @@ class WindowThread final : public Backend {
   // closed by the user).
   bool Opened() const { return opened_; }
 
-  // Creates the window for `mode` showing `screen` and returns once it
-  // exists. False when it cannot be created (the user has been told why, and
-  // has dismissed the message); the thread has then ended.
-  bool Open(int mode, const Screen& screen);
+  // Creates the window for `mode` showing `screen`, its keys and mouse going
+  // to `input`, and returns once it exists. False when it cannot be created
+  // (the user has been told why, and has dismissed the message); the thread
+  // has then ended.
+  bool Open(int mode, const Screen& screen, InputQueue& input);
 
   // The back end (backend.h), on the drawing thread. Resize and Hide return
   // once the window thread has done them.
@@ -58,6 +61,8 @@ class WindowThread final : public Backend {
   void Recolour() override;
   bool Resize(const Mode& mode, int16_t number) override;
   void Hide() override;
+  void SetTitle(std::string_view title) override;
+  void ShowPointer(bool shown) override;
 
   // The paints of what drawing changed so far (the desktop's own repaint
   // requests not counted): for tests and benchmarks, through test_hook.h.
@@ -88,6 +93,10 @@ class WindowThread final : public Backend {
   void Serve();
   // Answers the request that waits.
   void Answer();
+  // Hands the title and the pointer's showing to the window system.
+  void ApplySettings();
+  // A setting changed: the window thread applies it.
+  void SettingsChanged();
   // Paints what the desktop uncovered, and what drawing changed.
   void Refresh(const Rect& exposed);
   void SetPhase(Phase phase);
@@ -102,12 +111,16 @@ class WindowThread final : public Backend {
   std::exception_ptr start_failure_;  // written before the thread leaves kStarting
   std::mutex control_;
   std::condition_variable control_changed_;
-  Request request_ = Request::kNone;  // guarded by control_
-  Phase phase_ = Phase::kStarting;    // guarded by control_
-  int requested_mode_ = 0;            // guarded by control_
-  bool answer_ = false;               // guarded by control_; valid once request_ is kNone
-  std::atomic<bool> asked_ = false;   // a request waits; read by the event loop between waits
-  std::atomic<bool> end_ = false;     // read by the event loop between waits
+  Request request_ = Request::kNone;    // guarded by control_
+  Phase phase_ = Phase::kStarting;      // guarded by control_
+  int requested_mode_ = 0;              // guarded by control_
+  bool answer_ = false;                 // guarded by control_; valid once request_ is kNone
+  std::atomic<bool> asked_ = false;     // a request waits; read by the event loop between waits
+  std::atomic<bool> end_ = false;       // read by the event loop between waits
+  std::string title_ = kWindowTitle;    // guarded by control_
+  bool pointer_shown_ = true;           // guarded by control_
+  std::atomic<bool> settings_ = false;  // title_ or pointer_shown_ changed
+  InputQueue* input_ = nullptr;         // set with the open request
 
   // The window thread's copy of the visual page, and what of it is still to
   // be painted. Null while there is no window (closed by the user).

@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Keys, the mouse, the title and the close in a real window, as a user gives
+them: keys and clicks through XTEST (xdotool without --window) into the
+window once it is active, under a window manager.
+
+    input_window.py --probe INPUT_PROBE
+    input_window.py --probe INPUT_PROBE.EXE --wine-prefix PREFIX
+
+Drives input_probe step by step over its standard input and reads what the
+program got; each wait is on an answer or on the screen, with a bound.
+"""
+
+import argparse
+import re
+import sys
+
+import e2e
+
+ESC = 27
+
+
+def ext(code):
+    return [0, code]
+
+
+# Keys typed (xdotool key names) and the bytes ReadKey gives for them.
+TYPED = [
+    (["a", "B", "1", "space", "percent"], [97, 66, 49, 32, 37]),
+    (["Caps_Lock", "a", "Caps_Lock", "a"], [65, 97]),
+    (["Return", "Escape", "BackSpace", "Tab"], [13, 27, 8, 9]),
+    (["shift+Tab", "ctrl+a", "ctrl+z"], ext(15) + [1, 26]),
+    (["Up", "Down", "Left", "Right"], ext(72) + ext(80) + ext(75) + ext(77)),
+    (["Home", "End", "Prior", "Next", "Insert", "Delete"],
+     ext(71) + ext(79) + ext(73) + ext(81) + ext(82) + ext(83)),
+    (["shift+Up", "ctrl+Left", "ctrl+Home", "ctrl+Next", "ctrl+Delete"],
+     ext(72) + ext(115) + ext(119) + ext(118) + ext(147)),
+    (["F1", "F10", "shift+F1", "ctrl+F2", "alt+F3"], ext(59) + ext(68) + ext(84) + ext(95) + ext(106)),
+    (["F11", "shift+F12", "ctrl+F11", "alt+F12"], ext(133) + ext(136) + ext(137) + ext(140)),
+    (["alt+q", "alt+m", "alt+1", "alt+0"], ext(16) + ext(50) + ext(120) + ext(129)),
+    (["KP_Up", "KP_Home"], ext(72) + ext(71)),  # the keypad without Num Lock
+]
+CLICK = (105, 103)  # page pixels
+
+
+class Probe:
+    def __init__(self, program):
+        self.program = program
+
+    def answer(self):
+        line = self.program.process.stdout.readline()
+        e2e.expect(line, "the probe ended without answering")
+        return line.decode().strip()
+
+    def ask(self, step):
+        self.program.type_line(step.encode() + b"\n")
+        return self.answer()
+
+    def wait_answer(self, step, want, what):
+        e2e.wait_until(lambda: self.ask(step) == want, what)
+
+
+def title(screen, window):
+    got = screen.tool("xprop", "-id", str(window), "_NET_WM_NAME").stdout.decode("utf-8", "replace")
+    found = re.search(r'= "(.*)"', got)
+    return found.group(1) if found else None
+
+
+def run(args, platform):
+    with e2e.VirtualScreen(window_manager=True) as screen:
+        with platform.session(screen) as env:
+            program = e2e.Program(platform.command(args.probe), env)
+            try:
+                probe = Probe(program)
+                width, height = (int(v) for v in probe.answer().split())
+                window = e2e.wait_until(lambda: (screen.windows(visible_only=True) or [None])[0],
+                                        "the window")
+                screen.tool("xdotool", "windowactivate", "--sync", str(window))
+                x0, y0 = screen.geometry(window)[:2]
+
+                # Typed keys, in order, as the table says.
+                for keys, want in TYPED:
+                    screen.tool("xdotool", "key", "--delay", "20", *keys)
+                    got = [int(v) for v in probe.ask("keys %d" % len(want)).split()]
+                    e2e.expect(got == want, "keys %r gave %r, expected %r" % (keys, got, want))
+                e2e.expect(probe.ask("pressed") == "0", "keys left over")
+
+                # Held keys, by scan code.
+                for key, scan in (("Up", 72), ("shift", 42), ("ctrl", 29), ("a", 30)):
+                    screen.tool("xdotool", "keydown", key)
+                    probe.wait_answer("down %d" % scan, "1", "KeyDown(%d) while %s is held" % (scan, key))
+                    screen.tool("xdotool", "keyup", key)
+                    probe.wait_answer("down %d" % scan, "0", "KeyDown(%d) once %s is up" % (scan, key))
+                while probe.ask("pressed") == "1":  # what holding them typed
+                    probe.ask("keys 1")
+
+                # The pointer and the buttons, in page pixels.
+                at = (x0 + CLICK[0], y0 + CLICK[1])
+                screen.tool("xdotool", "mousemove", "--sync", str(at[0]), str(at[1]))
+                probe.wait_answer("mouse", "%d %d 0" % CLICK, "the pointer's position")
+                screen.tool("xdotool", "click", "1", "click", "4", "click", "5")
+                want = ["1 1 %d %d" % CLICK, "2 1 %d %d" % CLICK, "3 0 %d %d" % CLICK,
+                        "4 0 %d %d" % CLICK]
+                events = []
+                e2e.wait_until(lambda: events.extend(
+                    e for e in probe.ask("events").split(",") if e != "none") or
+                    len(events) >= len(want), "the click and the wheel steps")
+                e2e.expect(events[:len(want)] == want, "mouse events %r, expected %r"
+                           % (events, want))
+                screen.tool("xdotool", "mousedown", "3")
+                probe.wait_answer("mouse", "%d %d 2" % CLICK, "the right button held")
+                screen.tool("xdotool", "mouseup", "3")
+                probe.wait_answer("mouse", "%d %d 0" % CLICK, "the right button let go")
+                probe.ask("events")
+                e2e.expect(probe.ask("pointer 0") == "done" and probe.ask("pointer 1") == "done",
+                           "ShowMouse")
+
+                # The title, in UTF-8.
+                name = "Caf\u00e9 \u2605 input"
+                e2e.expect(probe.ask("title " + name) == "done", "SetWindowTitle")
+                e2e.wait_until(lambda: title(screen, window) == name, "the title %r" % name)
+
+                # The close while the program waits for a key: Esc, and Esc again.
+                e2e.expect(probe.ask("closed") == "0", "WindowClosed() before the close")
+                program.type_line(b"wait\n")
+                e2e.send_close_request(screen.env, window)
+                got = probe.answer()
+                e2e.expect(got == "%d 1" % ESC, "ReadKey at the close gave %r, expected Esc and "
+                           "WindowClosed()" % got)
+                e2e.expect(probe.ask("pressed") == "1", "KeyPressed() false after the close")
+                e2e.expect(probe.ask("keys 2") == "%d %d" % (ESC, ESC), "ReadKey after the close")
+                code, out, err = program.finish()
+                e2e.expect(code == 0, "exit status %d (stderr %r)" % (code, err))
+            finally:
+                program.kill()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--wine-prefix", help="run the Windows program under Wine, here")
+    args = parser.parse_args()
+    try:
+        platform = e2e.Wine(args) if args.wine_prefix else e2e.Native(args)
+        run(args, platform)
+    except e2e.Failure as failure:
+        print("FAIL input-window: %s" % failure, file=sys.stderr)
+        return 1
+    print("ok input-window")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
