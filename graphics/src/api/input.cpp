@@ -18,8 +18,8 @@ constexpr char kEsc = 27;
 // A look at the window's input that never waits; where the back end must
 // yield now and then (a browser page), a polling loop yields here.
 graph::InputQueue* Look() {
+  if (!graph::Open(graph::Call::kQuery)) return nullptr;
   auto& s = State();
-  if (!s.open) return nullptr;
   s.backend->Wait(s.input, Clock::now(), true);
   return &s.input;
 }
@@ -32,8 +32,8 @@ bool KeyPressed() {
 }
 
 char ReadKey() {
+  if (!graph::Open(graph::Call::kQuery)) return kEsc;  // nothing to wait for
   auto& s = State();
-  if (!s.open) return kEsc;
   s.backend->Wait(s.input, Clock::time_point::max(), true);
   return s.input.TakeKey();
 }
@@ -67,31 +67,30 @@ bool GetMouseEvent(MouseEvent& event) {
 }
 
 void ShowMouse(bool shown) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
-  if (!s.open) return graph::Fail(GrNoInitGraph);
   s.backend->ShowPointer(shown);
 }
 
 bool WindowClosed() {
-  const auto& s = State();
-  return s.open && s.input.Closed();
+  return graph::Open(graph::Call::kQuery) && State().input.Closed();
 }
 
 void SetWindowTitle(std::string_view title) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
-  if (!s.open) return graph::Fail(GrNoInitGraph);
   s.backend->SetTitle(title);
 }
 
 void PushKey(char key) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
-  if (!s.open) return graph::Fail(GrNoInitGraph);
   s.input.Key(std::string_view(&key, 1));
 }
 
 void PushMouse(const MouseEvent& event) {
+  if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
-  if (!s.open) return graph::Fail(GrNoInitGraph);
   if (event.kind < MousePress || event.kind > MouseWheelDown) return graph::Fail(GrError);
   s.input.Mouse(graph::PointerEvent{event.kind, event.button, event.x, event.y});
 }
