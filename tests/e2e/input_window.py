@@ -11,8 +11,11 @@ program got; each wait is on an answer or on the screen, with a bound.
 """
 
 import argparse
+import os
 import re
+import select
 import sys
+import time
 
 import e2e
 
@@ -45,13 +48,26 @@ CLICK = (105, 103)  # page pixels
 class Probe:
     def __init__(self, program):
         self.program = program
+        self.pending = b""
+        self.step = "the start"
 
     def answer(self):
-        line = self.program.process.stdout.readline()
-        e2e.expect(line, "the probe ended without answering")
+        """The probe's next line, within the bound: a lost key or event fails
+        the step it belongs to instead of hanging the test."""
+        out = self.program.process.stdout.fileno()
+        deadline = time.monotonic() + e2e.BOUND
+        while b"\n" not in self.pending:
+            left = deadline - time.monotonic()
+            e2e.expect(left > 0, "no answer to %r within %.0f s" % (self.step, e2e.BOUND))
+            if select.select([out], [], [], left)[0]:
+                chunk = os.read(out, 4096)
+                e2e.expect(chunk, "the probe ended without answering %r" % self.step)
+                self.pending += chunk
+        line, self.pending = self.pending.split(b"\n", 1)
         return line.decode().strip()
 
     def ask(self, step):
+        self.step = step
         self.program.type_line(step.encode() + b"\n")
         return self.answer()
 
@@ -121,6 +137,7 @@ def run(args, platform):
 
                 # The close while the program waits for a key: Esc, and Esc again.
                 e2e.expect(probe.ask("closed") == "0", "WindowClosed() before the close")
+                probe.step = "wait"
                 program.type_line(b"wait\n")
                 e2e.send_close_request(screen.env, window)
                 got = probe.answer()
