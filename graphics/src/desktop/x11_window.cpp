@@ -1,7 +1,8 @@
 // The X11 window system: the desktop back end's window on Linux, made and
 // served through Xlib on a display connection of its own, painted straight
 // through that connection (x11_painter.h). The window thread sleeps in poll()
-// on the connection and on a pipe the drawing thread writes to to wake it.
+// on the connection and on a pipe, which the drawing thread writes a byte to
+// when it has something for the window.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
