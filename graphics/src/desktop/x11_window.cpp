@@ -30,8 +30,10 @@ namespace graph::desktop {
 
 namespace {
 
-// How long the window manager is given to map a window it was asked to.
-constexpr int kMapPatienceMs = 2000;
+// How long a window is given to be mapped, and how long the window manager
+// has to answer the request before it is made again.
+constexpr int kMapPatienceMs = 5000;
+constexpr int kMapAgainMs = 250;
 
 // Floor division, for pointer positions left of or above the window.
 int Down(int v, int scale) {
@@ -229,8 +231,8 @@ class X11WindowSystem final : public WindowSystem {
       Close();
       return false;
     }
-    XMapRaised(display_, window_);
-    XFlush(display_);
+    // On the screen when graphics are open; its Expose events wait in the queue.
+    Mapped();
     copy_ = &copy;
     return true;
   }
@@ -433,20 +435,25 @@ class X11WindowSystem final : public WindowSystem {
     return true;
   }
 
-  // Maps the window and waits, within a bound, until the manager has.
+  // Maps the window and waits, within a bound, until it is mapped. A
+  // window manager that is still starting may drop the request: it is made
+  // again while no answer comes.
   bool Mapped() {
-    XMapWindow(display_, window_);
-    XFlush(display_);
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kMapPatienceMs);
+    const auto start = std::chrono::steady_clock::now();
+    auto asked = start - std::chrono::milliseconds(kMapAgainMs);
     for (;;) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - asked >= std::chrono::milliseconds(kMapAgainMs)) {
+        XMapRaised(display_, window_);
+        XFlush(display_);
+        asked = now;
+      }
       XEvent event;
       if (XCheckTypedWindowEvent(display_, window_, MapNotify, &event)) return true;
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
+      const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - start);
+      if (waited.count() >= kMapPatienceMs) return false;
       pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-      poll(&connection, 1, static_cast<int>(left.count()));
+      poll(&connection, 1, kMapAgainMs);
     }
   }
 
