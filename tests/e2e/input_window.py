@@ -93,6 +93,18 @@ def run(args, platform):
                 screen.tool("xdotool", "windowactivate", "--sync", str(window))
                 x0, y0 = screen.geometry(window)[:2]
 
+                # The window takes keys once the desktop has given it the focus
+                # (later under Wine than natively): Shift held until it is seen.
+                def takes_keys():
+                    screen.tool("xdotool", "keydown", "shift")
+                    held = probe.ask("down 42") == "1"
+                    screen.tool("xdotool", "keyup", "shift")
+                    return held
+
+                e2e.wait_until(takes_keys, "the window taking keys")
+                probe.wait_answer("down 42", "0", "Shift let go")
+                e2e.expect(probe.ask("pressed") == "0", "Shift alone gave a key")
+
                 # Typed keys, in order, as the table says.
                 for keys, want in TYPED:
                     screen.tool("xdotool", "key", "--delay", "20", *keys)
