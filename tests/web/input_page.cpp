@@ -1,19 +1,22 @@
 // A page that says what it reads, a line at a time on its console, for
 // web_test.py to compare with what it typed and clicked. In 640x480 (shown at
-// a whole scale), stage by stage:
+// a whole scale), titled "Input page ✓", the pointer hidden, stage by stage:
 //   keys     each byte ReadKey gives: "key N", until Esc
 //   held     twice: keys read until Enter, then the scan codes KeyDown holds:
 //            "held A B ..."
 //   mouse    each event: "mouse KIND BUTTON X Y", then the state: "state X Y
 //            BUTTONS", until a key is read
-//   poll     KeyPressed in a loop that does nothing else, until a key comes
+//   poll     KeyPressed in a loop that does nothing else, until a key comes;
+//            then a few Delays, timed
 //   files    "saved R": SaveImageFile("saved.png", 0, 0, 9, 9) of a 10x10
 //            square of LightRed; then "loaded R" for LoadImageFile of the
-//            packed packed.bmp at (20, 20) and of saved.png at (40, 40)
+//            packed packed.bmp at (20, 20) and of saved.png at (40, 40);
+//            "WindowClosed 0"; "early 0" when no Delay returned early
 // and then it waits for Enter and ends with 0. Each stage begins with a line
 // naming it.
 #include <graph/graph.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -51,6 +54,7 @@ int main() {
   if (large < 0) return 4;
   SetGraphMode(large);
   SetWindowTitle("Input page \xE2\x9C\x93");  // a check mark: the title is UTF-8
+  ShowMouse(false);
   WindowClosed();  // asked once before anything, as a program's loop would
 
   Say("keys");
@@ -85,6 +89,14 @@ int main() {
   }
   ReadKey();
 
+  // Delay never returns early, however the page times it.
+  bool early = false;
+  for (const uint16_t ms : {1, 4, 25}) {
+    const auto start = std::chrono::steady_clock::now();
+    Delay(ms);
+    early = early || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms);
+  }
+
   Say("files");
   SetFillStyle(SolidFill, LightRed);
   Bar(0, 0, 9, 9);
@@ -95,6 +107,7 @@ int main() {
   LoadImageFile("saved.png", 40, 40);
   Say("loaded " + std::to_string(GraphResult()));
   Say("WindowClosed " + std::to_string(WindowClosed()));
+  Say("early " + std::to_string(early));
 
   while (ReadKey() != 13) {
   }

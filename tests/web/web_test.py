@@ -330,6 +330,7 @@ def case_input(args):
         tab.navigate(server.url("input_page.html"))
         lines_after(tab, "keys", 0, "the keys stage")
         expect(tab.evaluate("document.title") == "Input page \u2713", "the page's title")
+        expect(tab.evaluate("Module.canvas.style.cursor") == "none", "ShowMouse(false)")
 
         want = []
         for (key, code, key_code, text, modifiers), read in KEY_CASES:
@@ -398,8 +399,9 @@ def case_input(args):
                f"{answers[-1]:.3f} s at the slowest")
         tab.enter()
 
-        said = lines_after(tab, "files", 4, "the files stage")
-        expect(said == ["saved 0", "loaded 0", "loaded 0", "WindowClosed 0"], f"files: {said}")
+        said = lines_after(tab, "files", 5, "the files stage")
+        expect(said == ["saved 0", "loaded 0", "loaded 0", "WindowClosed 0", "early 0"],
+               f"files, the window, Delay: {said}")
         saved = os.path.join(downloads, "saved.png")
         wait_until(lambda: os.path.exists(saved), "saved.png downloaded")
         in_page = bytes(tab.evaluate("Array.from(FS.readFile('saved.png'))"))
