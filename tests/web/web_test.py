@@ -17,7 +17,6 @@ there, so that it reads the same fonts.
 import argparse
 import base64
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -323,8 +322,8 @@ def case_input(args):
     """input_page: keys as ReadKey gives them, KeyDown, the mouse in canvas
     pixels at a whole scale, a polling loop that leaves the page answering,
     the title, and files: saved (and downloaded), packed and read back."""
-    downloads = tempfile.mkdtemp(prefix="graph-downloads-")
-    with served_browser(args.pages) as (server, browser):
+    with tempfile.TemporaryDirectory(prefix="graph-downloads-") as downloads, \
+            served_browser(args.pages) as (server, browser):
         tab = browser.tab(1400, 1000)
         tab.call("Page.setDownloadBehavior", behavior="allow", downloadPath=downloads)
         tab.navigate(server.url("input_page.html"))
@@ -421,7 +420,6 @@ def case_input(args):
                "saved.png is not drawn back as it was saved")
         tab.enter()
         expect_end(tab, 0)
-    shutil.rmtree(downloads, ignore_errors=True)
 
 
 def colour_box(picture, colour):
