@@ -82,6 +82,19 @@ def title(screen, window):
     return found.group(1) if found else None
 
 
+def wait_for_keys(screen, probe):
+    """The window takes keys once the desktop has given it the focus (later
+    under Wine than natively): Shift held until it is seen."""
+    def takes_keys():
+        screen.tool("xdotool", "keydown", "shift")
+        held = probe.ask("down 42") == "1"
+        screen.tool("xdotool", "keyup", "shift")
+        return held
+
+    e2e.wait_until(takes_keys, "the window taking keys")
+    probe.wait_answer("down 42", "0", "Shift let go")
+
+
 def run(args, platform):
     with e2e.VirtualScreen(window_manager=True) as screen:
         with platform.session(screen) as env:
@@ -96,6 +109,9 @@ def run(args, platform):
                 e2e.check_client_area(screen, window)
                 e2e.expect(title(screen, window) == e2e.TITLE, "the title %r, expected %r"
                            % (title(screen, window), e2e.TITLE))
+
+                wait_for_keys(screen, probe)
+                e2e.expect(probe.ask("pressed") == "0", "Shift alone gave a key")
 
                 # Typed keys, in order, as the table says.
                 for keys, want in TYPED:
@@ -178,6 +194,7 @@ def run_scaled(args, platform, forced, scale):
                            % (w, h, page[0] * scale, page[1] * scale))
 
                 # A key draws a square of 16x16 page pixels at the top-left.
+                wait_for_keys(screen, probe)
                 probe.step = "echo"
                 program.type_line(b"echo\n")
                 screen.tool("xdotool", "key", "a")

@@ -20,9 +20,10 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import zlib
 
-from page_driver import Failure, served_browser
+from page_driver import Failure, served_browser, wait_until
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from e2e import read_png_rgb_rows  # noqa: E402  (the PNG reader the window tests use)
@@ -112,6 +113,17 @@ def next_frames(tab):
     before it last waited is on the canvas."""
     tab.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))",
                  await_promise=True)
+
+
+def wait_pixel(tab, x, y, colour, what):
+    """Waits until the canvas's pixel (x, y) is `colour`."""
+    tab.wait_for("(() => { const d = Module.canvas.getContext('2d').getImageData(%d, %d, 1, 1)"
+                 ".data; return d[0] == %d && d[1] == %d && d[2] == %d; })()" % (x, y, *colour),
+                 what)
+
+
+def frames_later(tab, count, what):
+    tab.wait_for(f"Module.graphFrames > {tab.evaluate('Module.graphFrames') + count}", what)
 
 
 def first_difference(got, want):
@@ -237,11 +249,12 @@ def case_live(args):
 def case_examples(args):
     """Every example runs in its page as on the desktop: the index links
     them; shapes_and_text draws, waits for Enter and ends with 0; the ball
-    moves; the palette cycles."""
+    moves. (The interactive case plays the others.)"""
     with served_browser(args.pages) as (server, browser):
         tab = open_page(browser, server, "index.html", (1280, 720))
         links = tab.evaluate("[...document.querySelectorAll('a')].map(a => a.getAttribute('href'))")
-        for name in ("testsheet", "shapes_and_text", "bouncing_ball", "palette_cycling"):
+        for name in ("testsheet", "shapes_and_text", "bouncing_ball", "palette_cycling", "steer",
+                     "paint"):
             expect(f"{name}.html" in links, f"the index does not link {name}.html")
         for link in links:
             expect(os.path.exists(os.path.join(args.pages, link)), f"the index links {link}, "
@@ -253,20 +266,251 @@ def case_examples(args):
         tab.enter()
         expect_end(tab, 0)
 
-        # Two looks a few frames apart, while they run (ten seconds each):
-        # the ball has moved; the palette has moved on.
-        for page, what in (("bouncing_ball.html", "the ball"),
-                           ("palette_cycling.html", "the palette")):
-            tab = open_page(browser, server, page, (1280, 720))
-            tab.wait_for("window.Module && Module.graphFrames > 2", f"{what}'s first frames")
-            before = canvas_digest(tab)
-            tab.wait_for(f"Module.graphFrames > {tab.evaluate('Module.graphFrames') + 5}",
-                         f"{what}'s next frames")
-            expect(canvas_digest(tab) != before, f"{what} does not move")
-            tab.close()
+        # Two looks a few frames apart, while it runs: the ball has moved.
+        tab = open_page(browser, server, "bouncing_ball.html", (1280, 720))
+        tab.wait_for("window.Module && Module.graphFrames > 2", "the ball's first frames")
+        before = canvas_digest(tab)
+        frames_later(tab, 5, "the ball's next frames")
+        expect(canvas_digest(tab) != before, "the ball does not move")
+        tab.close()
 
 
-CASES = {"sheet": case_sheet, "live": case_live, "examples": case_examples}
+# --- input -----------------------------------------------------------------------
+
+YELLOW, WHITE, LIGHT_RED = (255, 255, 85), (255, 255, 255), (255, 85, 85)
+
+# DevTools' modifier bits.
+ALT, CTRL, SHIFT = 1, 2, 8
+
+# Keys as a page gets them (key, code, Windows key code, text typed, modifiers)
+# and the bytes ReadKey gives for them.
+KEY_CASES = [
+    (("a", "KeyA", 65, "a", 0), [97]),
+    (("A", "KeyA", 65, "A", SHIFT), [65]),
+    (("q", "KeyQ", 81, None, CTRL), [17]),  # Ctrl+Q
+    (("x", "KeyX", 88, None, ALT), [0, 45]),  # Alt+X: X's scan code
+    (("1", "Digit1", 49, None, ALT), [0, 120]),
+    (("ArrowUp", "ArrowUp", 38, None, 0), [0, 72]),
+    (("ArrowLeft", "ArrowLeft", 37, None, CTRL), [0, 115]),
+    (("F1", "F1", 112, None, SHIFT), [0, 84]),
+    (("F12", "F12", 123, None, ALT), [0, 140]),
+    (("ArrowUp", "Numpad8", 38, None, 0), [0, 72]),  # the keypad without Num Lock
+    (("8", "Numpad8", 104, "8", 0), [56]),  # and with it
+    (("Tab", "Tab", 9, None, SHIFT), [0, 15]),
+    (("Backspace", "Backspace", 8, None, 0), [8]),
+    (("Enter", "Enter", 13, "\r", 0), [13]),
+    (("\u00e9", "Digit2", 50, "\u00e9", 0), [130]),  # é, in the code page
+    (("\u20ac", "KeyE", 69, "\u20ac", CTRL | ALT), []),  # €, not in it: dropped
+    (("Shift", "ShiftLeft", 16, None, SHIFT), []),  # a modifier alone
+    (("Escape", "Escape", 27, None, 0), [27]),
+]
+
+
+def lines_after(tab, heading, count, what):
+    """The `count` lines the page writes after the line `heading`."""
+    def found():
+        tab.evaluate("0")  # takes in the console messages the page sent meanwhile
+        if heading in tab.console:
+            at = tab.console.index(heading) + 1
+            if len(tab.console) >= at + count:
+                return [tab.console[at:at + count]]  # true even when empty
+        return None
+    return wait_until(found, what)[0]
+
+
+def case_input(args):
+    """input_page: keys as ReadKey gives them, KeyDown, the mouse in canvas
+    pixels at a whole scale, a polling loop that leaves the page answering,
+    the title, and files: saved (and downloaded), packed and read back."""
+    with tempfile.TemporaryDirectory(prefix="graph-downloads-") as downloads, \
+            served_browser(args.pages) as (server, browser):
+        tab = browser.tab(1400, 1000)
+        tab.call("Page.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        tab.navigate(server.url("input_page.html"))
+        lines_after(tab, "keys", 0, "the keys stage")
+        expect(tab.evaluate("document.title") == "Input page \u2713", "the page's title")
+        expect(tab.evaluate("Module.canvas.style.cursor") == "none", "ShowMouse(false)")
+
+        want = []
+        for (key, code, key_code, text, modifiers), read in KEY_CASES:
+            tab.key(key, code, key_code, text=text, modifiers=modifiers)
+            want += read
+        got = lines_after(tab, "keys", len(want), "the keys read")
+        got = [int(line.split()[1]) for line in got]
+        for (stroke, read) in KEY_CASES:
+            expect(got[:len(read)] == read, f"{stroke} read as {got[:len(read)]}, expected {read}")
+            got = got[len(read):]
+
+        # Held down while Enter is read; let go before the next Enter.
+        tab.key_down("ArrowLeft", "ArrowLeft", 37)
+        tab.key_down("Shift", "ShiftLeft", 16)
+        tab.enter()
+        held = lines_after(tab, "held", 1, "the keys held")[0].split()[1:]
+        expect({"75", "42"} <= set(held), f"Left and Shift held: KeyDown holds {held}")
+        tab.key_up("ArrowLeft", "ArrowLeft", 37)
+        tab.key_up("Shift", "ShiftLeft", 16)
+        tab.enter()
+        held = lines_after(tab, "held", 2, "the keys held")[1].split()[1:]
+        expect(not {"75", "42"} & set(held), f"Left and Shift let go: KeyDown holds {held}")
+
+        # 640x480 at 2x: the canvas pixel (x, y) is the screen's block there.
+        left, top, width, _ = canvas_box(tab)
+        expect(width == 1280, f"640x480 is shown {width} pixels wide, not at 2x")
+
+        def at(x, y):
+            return left + 2 * x + 1, top + 2 * y + 1
+
+        def wait_line(line):
+            wait_until(lambda: tab.evaluate("0") == 0 and line in tab.console, repr(line))
+
+        wait_line("state 0 0 0")
+        tab.mouse("mouseMoved", *at(100, 50))
+        wait_line("state 100 50 0")
+        tab.mouse("mouseMoved", 10, 500)  # beside the canvas: not over the window
+        tab.mouse("mousePressed", *at(100, 50), button="left", buttons=1, clickCount=1)
+        tab.mouse("mouseMoved", *at(120, 60), buttons=1)
+        wait_line("state 120 60 1")
+        tab.mouse("mouseReleased", *at(120, 60), button="left", buttons=0, clickCount=1)
+        tab.mouse("mouseWheel", *at(10, 10), deltaX=0, deltaY=-120)
+        tab.mouse("mouseWheel", *at(11, 10), deltaX=0, deltaY=120)
+        # Pressed over the canvas, released beside it: the release is heard.
+        tab.mouse("mousePressed", *at(300, 200), button="right", buttons=2, clickCount=1)
+        tab.mouse("mouseMoved", 10, 500, buttons=2)
+        tab.mouse("mouseReleased", 10, 500, button="right", buttons=0, clickCount=1)
+        wait_line("mouse 2 2 -25 245")
+        events = [line for line in tab.console if line.startswith("mouse ")]
+        expect(events == ["mouse 1 1 100 50", "mouse 2 1 120 60", "mouse 3 0 10 10",
+                          "mouse 4 0 11 10", "mouse 1 2 300 200", "mouse 2 2 -25 245"],
+               f"the mouse events read: {events}")
+        tab.enter()
+
+        # A program that polls KeyPressed and does nothing else: the page answers.
+        lines_after(tab, "poll", 0, "the polling stage")
+        # (The median, as a busy machine may hold up any one answer.)
+        answers = []
+        for _ in range(21):
+            start = time.monotonic()
+            tab.evaluate("1")
+            answers.append(time.monotonic() - start)
+        answers.sort()
+        expect(answers[10] < 0.1 and answers[-1] < 1,
+               f"while the program polls, the page answers in {answers[10]:.3f} s (median), "
+               f"{answers[-1]:.3f} s at the slowest")
+        tab.enter()
+
+        said = lines_after(tab, "files", 5, "the files stage")
+        expect(said == ["saved 0", "loaded 0", "loaded 0", "WindowClosed 0", "early 0"],
+               f"files, the window, Delay: {said}")
+        saved = os.path.join(downloads, "saved.png")
+        wait_until(lambda: os.path.exists(saved), "saved.png downloaded")
+        in_page = bytes(tab.evaluate("Array.from(FS.readFile('saved.png'))"))
+        wait_until(lambda: open(saved, "rb").read() == in_page,
+                   "the download to hold the file the program wrote")
+        rows = read_png_rgb_rows(saved)
+        expect(len(rows) == 10 and all(row == bytes(LIGHT_RED) * 10 for row in rows),
+               "saved.png is not the 10x10 light red square")
+        next_frames(tab)
+        shown = canvas_picture(tab)
+        packed = [[(255, 0, 0), (0, 255, 0), (0, 0, 255)], [(255, 255, 0), (0, 255, 255), WHITE]]
+        for y, row in enumerate(packed):
+            for x, colour in enumerate(row):
+                expect(shown.at(20 + x, 20 + y) == colour,
+                       f"packed.bmp's pixel ({x}, {y}) shows {shown.at(20 + x, 20 + y)}")
+        expect(all(shown.at(40 + i % 10, 40 + i // 10) == LIGHT_RED for i in range(100)),
+               "saved.png is not drawn back as it was saved")
+        tab.enter()
+        expect_end(tab, 0)
+
+
+def colour_box(picture, colour):
+    """The box of the pixels of `colour`: left, top, right, bottom, or None."""
+    xs, ys = [], []
+    packed = bytes(colour)
+    for y, row in enumerate(picture.rows):
+        at = row.find(packed)
+        while at >= 0:
+            if at % 3 == 0:
+                xs.append(at // 3)
+                ys.append(y)
+            at = row.find(packed, at + 1)
+    return (min(xs), min(ys), max(xs), max(ys)) if xs else None
+
+
+def case_interactive(args):
+    """The examples played in their pages: steer turns with the arrow keys;
+    paint draws where the mouse goes and picks colours with the wheel; the
+    palette's colours move while the rings stay where they were drawn."""
+    with served_browser(args.pages) as (server, browser):
+        tab = open_page(browser, server, "steer.html", (1280, 720))
+        tab.wait_for("window.Module && Module.graphFrames > 2", "steer's first frames")
+        first = canvas_picture(tab)
+        start = colour_box(first, YELLOW)
+        expect(start is not None and start[3] - start[1] <= 4, f"steer starts with {start}")
+        tab.key("ArrowUp", "ArrowUp", 38)
+        frames_later(tab, 10, "steer going up")
+        up = colour_box(canvas_picture(tab), YELLOW)
+        expect(up[1] < start[1] - 6, f"Up: the trail stays within {up}, from {start}")
+        tab.key("ArrowLeft", "ArrowLeft", 37)
+        frames_later(tab, 10, "steer going left")
+        trail = canvas_picture(tab)
+        left = colour_box(Picture(trail.width, up[1] - 3, trail.rows[:up[1] - 3]), YELLOW)
+        expect(left is not None and left[0] < up[2] - 8,
+               f"Left: the trail above {up[1]} is {left}, not left of {up[2]}")
+        tab.key("Escape", "Escape", 27)
+        expect_end(tab, 0)
+        tab.close()
+
+        tab = open_page(browser, server, "paint.html", (1280, 720))
+        tab.wait_for("window.Module && Module.graphFrames > 0", "paint's first frame")
+        left, top, _, _ = canvas_box(tab)
+        corner = canvas_picture(tab).at(10, 10)
+        expect(corner == YELLOW, f"paint's colour shows {corner}, not yellow")
+        tab.mouse("mouseMoved", left + 200, top + 150)
+        tab.mouse("mousePressed", left + 200, top + 150, button="left", buttons=1, clickCount=1)
+        tab.mouse("mouseMoved", left + 300, top + 250, buttons=1)
+        wait_pixel(tab, 300, 250, YELLOW, "paint's stroke")
+        tab.mouse("mouseReleased", left + 300, top + 250, button="left", buttons=0, clickCount=1)
+        tab.mouse("mouseWheel", left + 300, top + 250, deltaX=0, deltaY=-120)
+        wait_pixel(tab, 10, 10, WHITE, "the wheel turning paint's colour to white")
+        drawn = canvas_picture(tab)
+        for x, y in ((200, 150), (250, 200), (300, 250)):
+            expect(drawn.at(x, y) == YELLOW, f"paint's stroke misses ({x}, {y})")
+        tab.click(left + 600, top + 400, button="right")
+        wait_pixel(tab, 250, 200, (0, 0, 0), "the right button clearing the picture")
+        tab.key("Escape", "Escape", 27)
+        expect_end(tab, 0)
+        tab.close()
+
+        # The rings, drawn once in 64 indices, outside in: along the middle
+        # row each ring shows one colour at any time, and the colours move on.
+        tab = open_page(browser, server, "palette_cycling.html", (1280, 720))
+        tab.wait_for("window.Module && Module.graphFrames > 2", "the palette's first frames")
+        looks = [canvas_picture(tab)]
+        for _ in range(2):
+            frames_later(tab, 5, "the palette moving on")
+            looks.append(canvas_picture(tab))
+        width, height = looks[0].width, looks[0].height
+        cx, cy = (width - 1) // 2, (height - 1) // 2
+        outer = max(cx, cy) * 3 // 2
+        radii = [outer - outer * i // 64 for i in range(64)]
+        rings = {}  # ring: the columns of the middle row inside it, away from its edges
+        for x in range(width):
+            d = abs(x - cx)
+            if all(abs(d - r) > 1 for r in radii):
+                rings.setdefault(max(i for i, r in enumerate(radii) if r >= d), []).append(x)
+        expect(len(rings) > 30, f"only {len(rings)} rings along the middle row")
+        for look in looks:
+            for ring, xs in rings.items():
+                shown = {look.at(x, cy) for x in xs}
+                expect(len(shown) == 1, f"ring {ring} shows {len(shown)} colours at once")
+        for a, b in zip(looks, looks[1:]):
+            moved = sum(a.at(xs[0], cy) != b.at(xs[0], cy) for xs in rings.values())
+            expect(moved > len(rings) // 2, f"only {moved} of {len(rings)} rings changed colour")
+        tab.close()
+
+
+CASES = {"sheet": case_sheet, "live": case_live, "examples": case_examples, "input": case_input,
+         "interactive": case_interactive}
 
 
 def main():

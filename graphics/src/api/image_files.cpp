@@ -158,9 +158,10 @@ void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x
         area.right - area.left + 1,     area.bottom - area.top + 1,
         page.Row(area.top) + area.left, static_cast<std::size_t>(page.width),
         s.screen.colours.data(),        s.mode.colours};
-    std::vector<uint8_t> bytes =
+    const std::vector<uint8_t> bytes =
         format == graph::Format::kPng ? graph::EncodePng(image) : graph::EncodeBmp(image);
     failure = graph::WriteWholeFile(file_name, bytes);
+    if (failure.empty()) s.backend->Saved(file_name, bytes);
   });
   if (error != GrOk) return graph::Fail(error);
   if (!failure.empty()) graph::Fail(GrIOerror);

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +64,13 @@ class Backend {
   // The window's title (UTF-8), and whether the pointer shows over it.
   virtual void SetTitle(std::string_view title) { (void)title; }
   virtual void ShowPointer(bool shown) { (void)shown; }
+
+  // The program wrote the file `name` (UTF-8), which holds `bytes` now. A
+  // page offers it to its user as a download as well.
+  virtual void Saved(std::string_view name, std::span<const uint8_t> bytes) {
+    (void)name;
+    (void)bytes;
+  }
 
   // The one place the library waits (ReadKey, Delay, and KeyPressed's look,
   // whose `until` has passed already): as InputQueue::Wait. A back end whose

@@ -7,16 +7,29 @@
 // Its modes are those of a desktop whose maximized window is the page's
 // viewport: the whole viewport at one canvas pixel per device pixel, and the
 // classic sizes that fit it, each at the largest whole scale that fits.
+//
+// What the user does is queued by the page as it happens and taken into the
+// InputQueue whenever the program looks (KeyPressed, ReadKey, the mouse,
+// Delay). Waiting (ReadKey, Delay) is done in the browser's event loop: the
+// program is unwound (Asyncify) and taken up again on a key or on time. A
+// program that only looks, in a loop, is let go to the event loop every few
+// milliseconds, so the page keeps painting and answering.
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "backend/backend.h"
+#include "backend/keys.h"
 #include "backend/screen_modes.h"
 #include "browser/page.h"
+#include "browser/page_keys.h"
 #include "graph/graph.h"
 
 namespace graph {
@@ -47,11 +60,28 @@ uint32_t CanvasColour(const Rgb& c) {
   return uint32_t{c.r} | uint32_t{c.g} << 8 | uint32_t{c.b} << 16 | 0xFF000000u;
 }
 
+using std::chrono::milliseconds;
+
+// A program that only looks at its input is let go to the page this often.
+constexpr auto kLookYield = milliseconds(3);
+// A timer may be late by a millisecond or so: the end of a wait is reached
+// by letting the page run in the shortest steps it has.
+constexpr auto kTimerSlack = milliseconds(2);
+
+int16_t Clamped(int v) {
+  return static_cast<int16_t>(std::clamp(v, -32768, 32767));
+}
+
 class BrowserBackend final : public Backend {
  public:
-  BrowserBackend(const Screen& screen, const Mode& mode) : screen_(screen) { Show(mode); }
+  BrowserBackend(const Screen& screen, const Mode& mode, InputQueue& input)
+      : screen_(screen), input_(input) {
+    Show(mode);
+    browser::Listen();
+  }
 
   ~BrowserBackend() override {
+    browser::StopListening();
     CancelFrame();
     browser::HideCanvas();
   }
@@ -78,7 +108,82 @@ class BrowserBackend final : public Backend {
     browser::HideCanvas();
   }
 
+  void SetTitle(std::string_view title) override { browser::SetTitle(std::string(title).c_str()); }
+  void ShowPointer(bool shown) override { browser::ShowPointer(shown); }
+
+  void Saved(std::string_view name, std::span<const uint8_t> bytes) override {
+    const size_t slash = name.find_last_of("/\\");
+    const std::string base(slash == std::string_view::npos ? name : name.substr(slash + 1));
+    browser::OfferDownload(base.c_str(), bytes.data(), bytes.size());
+  }
+
+  void Wait(InputQueue& input, Clock::time_point until, bool for_key) override {
+    Take();
+    if (for_key && input.KeyWaiting()) return YieldNowAndThen();
+    Clock::time_point now = Clock::now();
+    if (now >= until) return YieldNowAndThen();  // a look
+    for (;;) {
+      const auto left = until - now;
+      if (until == Clock::time_point::max())
+        browser::WaitInPage(-1, for_key);
+      else if (left > kTimerSlack)
+        browser::WaitInPage(std::chrono::duration<double, std::milli>(left - kTimerSlack).count(),
+                            for_key);
+      else
+        browser::YieldToPage();
+      yielded_ = Clock::now();
+      Take();
+      if (for_key && input.KeyWaiting()) return;
+      now = Clock::now();
+      if (now >= until) return;
+    }
+  }
+
  private:
+  // A look that finds nothing waiting lets the page run now and then.
+  void YieldNowAndThen() {
+    if (Clock::now() - yielded_ < kLookYield) return;
+    browser::YieldToPage();
+    yielded_ = Clock::now();
+    Take();
+  }
+
+  // What the page queued, into the InputQueue.
+  void Take() {
+    browser::PageEvent e;
+    while (browser::NextEvent(e)) {
+      using browser::PageEvent;
+      switch (e.kind) {
+        case PageEvent::kKeyDown:
+        case PageEvent::kKeyUp: {
+          const browser::PageKey key{e.code, e.key, e.shift, e.ctrl, e.alt, e.meta};
+          const bool down = e.kind == PageEvent::kKeyDown;
+          if (const uint8_t scan = browser::PageScanCode(key); scan != 0) input_.Held(scan, down);
+          if (down) input_.Key(Translate(browser::PageStroke(key)).View());
+          break;
+        }
+        case PageEvent::kMove:
+          input_.Move(Clamped(e.x), Clamped(e.y));
+          break;
+        case PageEvent::kPress:
+        case PageEvent::kRelease:
+          input_.Mouse(PointerEvent{e.kind == PageEvent::kPress ? kPress : kRelease,
+                                    static_cast<uint16_t>(e.button), Clamped(e.x), Clamped(e.y)});
+          break;
+        case PageEvent::kWheelUp:
+        case PageEvent::kWheelDown:
+          input_.Mouse(PointerEvent{e.kind == PageEvent::kWheelUp ? kWheelUp : kWheelDown, 0,
+                                    Clamped(e.x), Clamped(e.y)});
+          break;
+        case PageEvent::kBlur:
+          input_.ReleaseAll();  // keys let go elsewhere are never heard of
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
   void Show(const Mode& mode) {
     CancelFrame();
     image_.assign(static_cast<size_t>(mode.width) * mode.height, 0);
@@ -123,7 +228,9 @@ class BrowserBackend final : public Backend {
   }
 
   const Screen& screen_;
-  std::vector<uint32_t> image_;  // the canvas's pixels, as last put
+  InputQueue& input_;
+  Clock::time_point yielded_ = Clock::now();  // when the program last let the page run
+  std::vector<uint32_t> image_;               // the canvas's pixels, as last put
   uint32_t colours_[256] = {};
   Rect dirty_;
   bool recoloured_ = true;
@@ -146,14 +253,14 @@ class BrowserDriver final : public Driver {
     return modes_;
   }
 
-  std::shared_ptr<Backend> Open(int16_t mode, const Screen& screen, InputQueue&,
+  std::shared_ptr<Backend> Open(int16_t mode, const Screen& screen, InputQueue& input,
                                 int16_t& error) override {
     const std::vector<Mode> modes = Modes();
     if (mode < 0 || mode >= static_cast<int>(modes.size())) {
       error = GrInvalidMode;
       return nullptr;
     }
-    return std::make_shared<BrowserBackend>(screen, modes[static_cast<size_t>(mode)]);
+    return std::make_shared<BrowserBackend>(screen, modes[static_cast<size_t>(mode)], input);
   }
 
  private:

@@ -61,6 +61,134 @@ EM_JS(void, graph_page_put, (const void* rgba, int width, int height, int left, 
 EM_JS(void, graph_page_title, (const char* utf8), {
   document.title = UTF8ToString(utf8);
 });
+
+EM_JS(void, graph_page_pointer, (int shown), {
+  var canvas = Module['canvas'];
+  if (canvas) canvas.style.cursor = shown ? "" : 'none';
+});
+
+// What the user does, queued as [kind, x, y, button, modifiers, code, key]
+// with the kinds of PageEvent; the mouse in canvas pixels. A wait for a key
+// (graph_page_wait) is woken by the next key press. Moves in a row are one;
+// past 4096 events, newer ones are dropped until the program reads them.
+EM_JS(void, graph_page_listen, (), {
+  var old = Module['graphInput'];
+  if (old) old.stop();
+  var canvas = Module['canvas'];
+  var input = Module['graphInput'] = {events: [], wake: null, held: 0, off: []};
+  function on(target, type, handler, options) {
+    target.addEventListener(type, handler, options);
+    input.off.push(function() { target.removeEventListener(type, handler, options); });
+  }
+  input.stop = function() {
+    input.off.forEach(function(off) { off(); });
+    input.off = [];
+    if (Module['graphInput'] === input) Module['graphInput'] = null;
+  };
+  function queue(event) {
+    if (input.events.length < 4096) input.events.push(event);
+  }
+  function modifiers(e) {
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+  }
+  function where(e) {
+    var box = canvas.getBoundingClientRect();
+    return [Math.floor((e.clientX - box.left) * canvas.width / (box.width || 1)),
+            Math.floor((e.clientY - box.top) * canvas.height / (box.height || 1))];
+  }
+  var buttons = [1, 4, 2];  // the page's left, middle and right: the program's bits
+  function key(kind, e) {
+    if (e.isComposing || e.key === 'Process') return;
+    queue([kind, 0, 0, 0, modifiers(e), e.code || "", e.key || ""]);
+    if (!e.metaKey) e.preventDefault();  // the page's keys are the program's
+    if (kind === 1 && input.wake) input.wake();
+  }
+  on(window, 'keydown', function(e) { key(1, e); });
+  on(window, 'keyup', function(e) { key(2, e); });
+  on(window, 'blur', function() { queue([8, 0, 0, 0, 0, "", ""]); });
+  on(canvas, 'mousemove', function(e) {
+    var at = where(e), last = input.events[input.events.length - 1];
+    if (last && last[0] === 3) {
+      last[1] = at[0];
+      last[2] = at[1];
+    } else {
+      queue([3, at[0], at[1], 0, 0, "", ""]);
+    }
+  });
+  on(canvas, 'mousedown', function(e) {
+    var button = buttons[e.button] || 0;
+    e.preventDefault();
+    if (!button) return;
+    input.held |= button;
+    var at = where(e);
+    queue([4, at[0], at[1], button, modifiers(e), "", ""]);
+  });
+  // A button pressed over the canvas is released wherever the pointer is.
+  on(window, 'mouseup', function(e) {
+    var button = buttons[e.button] || 0;
+    if (!(input.held & button)) return;
+    input.held &= ~button;
+    var at = where(e);
+    queue([5, at[0], at[1], button, modifiers(e), "", ""]);
+  });
+  on(canvas, 'wheel', function(e) {
+    e.preventDefault();
+    if (!e.deltaY) return;
+    var at = where(e);
+    queue([e.deltaY < 0 ? 6 : 7, at[0], at[1], 0, modifiers(e), "", ""]);
+  }, {passive: false});
+  on(canvas, 'contextmenu', function(e) { e.preventDefault(); });
+});
+
+EM_JS(void, graph_page_stop_listening, (), {
+  var input = Module['graphInput'];
+  if (input) input.stop();
+});
+
+EM_JS(int, graph_page_next_event, (int* fields, char* code, char* key), {
+  var input = Module['graphInput'];
+  if (!input || !input.events.length) return 0;
+  var e = input.events.shift();
+  for (var i = 0; i < 5; ++i) HEAP32[(fields >> 2) + i] = e[i];
+  stringToUTF8(e[5], code, 32);
+  stringToUTF8(e[6], key, 32);
+  return 1;
+});
+
+EM_ASYNC_JS(void, graph_page_wait, (double ms, int for_key), {
+  await new Promise(function(resume) {
+    var input = Module['graphInput'];
+    var timer = null;
+    function done() {
+      if (timer !== null) clearTimeout(timer);
+      if (input && input.wake === done) input.wake = null;
+      resume();
+    }
+    if (for_key && input) input.wake = done;
+    if (ms >= 0) timer = setTimeout(done, ms);
+  });
+});
+
+// A message to the page itself comes back as soon as what is queued before it
+// has run, without the least delay the browser gives timers.
+EM_ASYNC_JS(void, graph_page_yield, (), {
+  await new Promise(function(resume) {
+    var channel = Module['graphChannel'];
+    if (!channel) channel = Module['graphChannel'] = new MessageChannel();
+    channel.port1.onmessage = function() { resume(); };
+    channel.port2.postMessage(null);
+  });
+});
+
+EM_JS(void, graph_page_download, (const char* name, const uint8_t* bytes, size_t size), {
+  var link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)]));
+  link.download = UTF8ToString(name);
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+});
 // clang-format on
 
 namespace graph::browser {
@@ -84,6 +212,49 @@ void PutImage(const uint32_t* rgba, int width, int height, const Rect& box) {
 
 void SetTitle(const char* utf8) {
   graph_page_title(utf8);
+}
+
+}  // namespace graph::browser
+
+namespace graph::browser {
+
+void ShowPointer(bool shown) {
+  graph_page_pointer(shown ? 1 : 0);
+}
+
+void Listen() {
+  graph_page_listen();
+}
+
+void StopListening() {
+  graph_page_stop_listening();
+}
+
+bool NextEvent(PageEvent& event) {
+  int fields[5] = {};
+  event = PageEvent{};
+  if (graph_page_next_event(fields, event.code, event.key) == 0) return false;
+  event.kind = fields[0];
+  event.x = fields[1];
+  event.y = fields[2];
+  event.button = fields[3];
+  event.shift = (fields[4] & 1) != 0;
+  event.ctrl = (fields[4] & 2) != 0;
+  event.alt = (fields[4] & 4) != 0;
+  event.meta = (fields[4] & 8) != 0;
+  return true;
+}
+
+void WaitInPage(double ms, bool for_key) {
+  graph_page_wait(ms, for_key ? 1 : 0);
+}
+
+void YieldToPage() {
+  graph_page_yield();
+}
+
+void OfferDownload(const char* name, const uint8_t* bytes, size_t size) {
+  graph_page_download(name, bytes, size);
 }
 
 }  // namespace graph::browser

@@ -5,6 +5,7 @@
 // Module.graphArea, or the whole viewport.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "surface/surface.h"
@@ -26,5 +27,38 @@ void PutImage(const uint32_t* rgba, int width, int height, const Rect& box);
 
 // The page's title.
 void SetTitle(const char* utf8);
+
+// Whether the pointer shows over the canvas.
+void ShowPointer(bool shown);
+
+// What the user does on the page, queued in the page as it happens (the
+// program reads it when it looks, between its own steps): keys anywhere on
+// the page, the mouse over the canvas in canvas pixels. Listen starts the
+// queue afresh; StopListening ends it.
+void Listen();
+void StopListening();
+
+struct PageEvent {
+  enum Kind : int { kNone, kKeyDown, kKeyUp, kMove, kPress, kRelease, kWheelUp, kWheelDown, kBlur };
+  int kind = kNone;
+  int x = 0, y = 0;
+  int button = 0;  // 1 left, 2 right, 4 middle
+  bool shift = false, ctrl = false, alt = false, meta = false;
+  char code[32] = {};  // the key's KeyboardEvent code and key, UTF-8
+  char key[32] = {};
+};
+
+// The oldest event queued, false when there is none.
+bool NextEvent(PageEvent& event);
+
+// The program waits in the browser's event loop, the page going on meanwhile:
+// for `ms` milliseconds (none when negative), or until a key comes when
+// `for_key`, whichever is first.
+void WaitInPage(double ms, bool for_key);
+// As short a wait as the browser has: what is queued in the event loop runs.
+void YieldToPage();
+
+// Offers `bytes` to the user as a download named `name`.
+void OfferDownload(const char* name, const uint8_t* bytes, size_t size);
 
 }  // namespace graph::browser

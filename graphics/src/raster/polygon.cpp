@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstddef>
 #include <iterator>
-#include <memory_resource>
+#include <memory>
 #include <vector>
 
 #include "raster/raster.h"
@@ -48,6 +48,51 @@ struct Edge {
   }
 };
 
+// Room for a fill's edge tables: a block on the stack, taken in turn, then
+// the heap once the block is used up. What the block held is given back
+// with it, as the fill returns.
+class Arena {
+ public:
+  Arena(std::byte* block, size_t size) : begin_(block), next_(block), end_(block + size) {}
+
+  void* Take(size_t bytes, size_t alignment) {
+    void* at = next_;
+    size_t room = static_cast<size_t>(end_ - next_);
+    if (std::align(alignment, bytes, at, room) == nullptr) return nullptr;
+    next_ = static_cast<std::byte*>(at) + bytes;
+    return at;
+  }
+  bool Holds(const void* p) const { return p >= begin_ && p < end_; }
+
+ private:
+  std::byte* begin_;
+  std::byte* next_;
+  std::byte* end_;
+};
+
+template <typename T>
+struct ArenaAllocator {
+  using value_type = T;
+  explicit ArenaAllocator(Arena* a) : arena(a) {}
+  template <typename U>
+  ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}  // NOLINT: rebinding
+
+  T* allocate(size_t n) {
+    if (void* p = arena->Take(n * sizeof(T), alignof(T))) return static_cast<T*>(p);
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, size_t n) {
+    if (!arena->Holds(p)) std::allocator<T>().deallocate(p, n);
+  }
+  friend bool operator==(const ArenaAllocator& a, const ArenaAllocator& b) {
+    return a.arena == b.arena;
+  }
+
+  Arena* arena;
+};
+
+using Edges = std::vector<Edge, ArenaAllocator<Edge>>;
+
 bool ByTop(const Edge& a, const Edge& b) {
   return a.top < b.top;
 }
@@ -62,8 +107,7 @@ bool ByColumn(const Edge& a, const Edge& b) {
 // their square. Between each odd crossing and the next even one, the centres
 // are inside.
 template <typename P>
-void FillRows(P& into, std::pmr::vector<Edge>& edges, std::pmr::vector<Edge>& active,
-              std::pmr::vector<Edge>& merged, int first, int last) {
+void FillRows(P& into, Edges& edges, Edges& active, Edges& merged, int first, int last) {
   Working<P> work(into);
   P& painter = work.p;
   std::sort(edges.begin(), edges.end(), ByTop);
@@ -108,8 +152,9 @@ void FillRows(P& into, std::pmr::vector<Edge>& edges, std::pmr::vector<Edge>& ac
 void FillInside(Target& t, std::span<const PointType> points, const Brush& brush) {
   // A polygon of a few dozen points keeps its edges on the stack.
   alignas(Edge) std::byte local[3 * 64 * sizeof(Edge)];
-  std::pmr::monotonic_buffer_resource arena(local, sizeof local);
-  std::pmr::vector<Edge> edges(&arena), active(&arena), merged(&arena);
+  Arena arena(local, sizeof local);
+  const ArenaAllocator<Edge> from(&arena);
+  Edges edges(from), active(from), merged(from);
   edges.reserve(points.size());
   active.reserve(points.size());
   merged.reserve(points.size());
