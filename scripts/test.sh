@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test.
-#   scripts/test.sh          release build, warnings as errors, then the Windows
-#                            build: its unit and end-to-end tests under Wine,
-#                            then the web pages in headless chromium
+#   scripts/test.sh          release build, warnings as errors (the X11 window
+#                            system), then the SDL2 window system's build: the
+#                            library, a unit test and the end-to-end tests;
+#                            then the Windows build: its unit and end-to-end
+#                            tests under Wine, then the web pages in headless
+#                            chromium
+#   scripts/test.sh sdl2     the SDL2 window system's stage alone
 #   scripts/test.sh asan     AddressSanitizer + UndefinedBehaviorSanitizer
 #   scripts/test.sh tsan     ThreadSanitizer
 #   scripts/test.sh clang    built with clang, warnings as errors; every test
@@ -21,12 +25,27 @@ run_preset() {
   ctest --preset "$1" -j"$(nproc)" "${@:2}"
 }
 
+# The SDL2 window system: what its end-to-end tests run, and one unit test
+# program, which links the library whole.
+sdl2_stage() {
+  cmake --preset sdl2 >/dev/null
+  cmake --build --preset sdl2 -j"$(nproc)" --target testsheet testsheet-png detect_only \
+    process_state live_scenario input_probe graph-gallery input_test
+  ctest --preset sdl2 -j"$(nproc)" -L e2e -E examples-played
+  ctest --preset sdl2 -j"$(nproc)" -R '^(InputTest|KeyTranslation)\.'
+}
+
+if [[ "$preset" == sdl2 ]]; then
+  sdl2_stage
+  exit 0
+fi
 if [[ "$preset" == clang ]]; then
   run_preset clang -LE e2e
   exit 0
 fi
 run_preset "$preset"
 if [[ "$preset" == ci ]]; then
+  sdl2_stage
   run_preset windows
   run_preset web
 fi

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "desktop/window_system.h"
 #include "offscreen.h"
 
 namespace {
@@ -106,6 +108,52 @@ TEST(ModeQueries, TheDesktopsRangeAgreesWithDetection) {
     EXPECT_EQ(lo, -1);
     EXPECT_EQ(hi, -1);
   }
+}
+
+void SetScaleVariable(const char* value) {
+#ifdef _WIN32
+  _putenv_s("GRAPH_SCALE", value != nullptr ? value : "");  // "" removes it
+#else
+  if (value != nullptr)
+    setenv("GRAPH_SCALE", value, 1);
+  else
+    unsetenv("GRAPH_SCALE");
+#endif
+}
+
+// The whole scale a window shows a mode at, against the client area of a
+// maximized window, and GRAPH_SCALE forcing one.
+TEST(WindowScale, TheLargestWholeScaleThatFitsOrTheOneForced) {
+  struct Case {
+    const char* forced;  // GRAPH_SCALE, or null for none
+    graph::Mode mode;
+    int width, height;
+    int scale;
+  } cases[] = {
+      {nullptr, {640, 480}, 1920, 1080, 2},
+      {nullptr, {640, 480}, 1920, 1055, 2},
+      {nullptr, {640, 480}, 1279, 1080, 1},
+      {nullptr, {320, 200}, 1920, 1080, 5},
+      {nullptr, {640, 200}, 3840, 2160, 6},
+      {nullptr, {1280, 1024}, 1600, 975, 1},  // larger than the area: not made smaller
+      {nullptr, {160, 100}, 7680, 4320, graph::desktop::kMaxScale},
+      {nullptr, {1600, 975, 256, true}, 1600, 975, 1},
+      {"1", {640, 480}, 1920, 1080, 1},
+      {"3", {640, 480}, 1920, 1080, 3},
+      {"3", {1600, 975, 256, true}, 1600, 975, 1},  // the maximized mode is never scaled
+      {"0", {640, 480}, 1920, 1080, 2},
+      {"two", {640, 480}, 1920, 1080, 2},
+      {"2x", {640, 480}, 1920, 1080, 2},
+      {"", {640, 480}, 1920, 1080, 2},
+      {"99", {640, 480}, 1920, 1080, 2},
+  };
+  for (const Case& c : cases) {
+    SetScaleVariable(c.forced);
+    EXPECT_EQ(graph::desktop::ScaleFor(c.mode, c.width, c.height), c.scale)
+        << (c.forced ? c.forced : "(none)") << " " << c.mode.width << "x" << c.mode.height << " in "
+        << c.width << "x" << c.height;
+  }
+  SetScaleVariable(nullptr);
 }
 
 }  // namespace

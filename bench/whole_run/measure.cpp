@@ -1,5 +1,5 @@
-// Runs a command and prints its wall time, its peak resident memory and its
-// exit status: "<seconds> <KiB> <status>". A small launcher of its own, so that
+// Runs a command and prints its wall time, its peak resident memory, its exit
+// status and the CPU time it used: "<seconds> <KiB> <status> <CPU seconds>". A small launcher of its own, so that
 // the peak is the command's and not that of a large process that started it.
 //   measure COMMAND [ARGS...]
 #include <sys/resource.h>
@@ -34,6 +34,10 @@ int main(int argc, char** argv) {
   rusage usage{};
   if (child < 0 || wait4(child, &status, 0, &usage) != child) return 2;
   const double wall = Now() - start;
-  std::printf("%.6f %ld %d\n", wall, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  const double cpu =
+      static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  std::printf("%.6f %ld %d %.6f\n", wall, usage.ru_maxrss,
+              WIFEXITED(status) ? WEXITSTATUS(status) : -1, cpu);
   return 0;
 }

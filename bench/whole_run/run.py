@@ -2,17 +2,20 @@
 """Whole-run benchmark of the test sheet program under a virtual X server.
 
 Times the whole run with standard input empty (launch, window mapped with the
-sheet, close, exit) and its peak memory, beside two floors: a minimal Xlib
-program that maps a window of the same size and puts one black image in it,
-and the same through SDL2's window surface (plain and GL-accelerated), and
-what SDL2 costs before any window: loaded only, and video started and stopped.
-Then measures the program's CPU use while it waits for Enter.
+sheet, close, exit), its CPU time and its peak memory, under openbox, beside
+two floors: a minimal Xlib program that maps a window of the same size and
+puts one black image in it, and the same through SDL2's window surface (plain
+and GL-accelerated), and what SDL2 costs before any window: loaded only, and
+video started and stopped. With --sdl2 the test sheet of a build on the SDL2
+window system runs beside the default one. Then measures the program's CPU
+use while it waits for Enter.
 
-    bench/whole_run/run.py [BUILD_DIR] [--runs N] [--wait SECONDS]
+    bench/whole_run/run.py [BUILD_DIR] [--sdl2 SDL2_BUILD_DIR] [--runs N] [--wait SECONDS]
     bench/whole_run/run.py build/windows --wine [--runs N] [--wait SECONDS]
 
 BUILD_DIR defaults to build/release; it must hold bin/testsheet and the floors
 (built with the benchmarks). Prints medians and the ratios to the Xlib floor.
+A floor that was not built (no SDL2 installed) is left out.
 
 With --wine, BUILD_DIR is the Windows build: testsheet.exe runs under Wine,
 with a window manager (Wine leaves maximizing to it), against the Win32 floor
@@ -36,8 +39,9 @@ SCREEN = (1600, 1000)
 TITLE = "Graph window application"
 
 # Targets, as ratios to the Xlib floor, and the waiting program's CPU share.
-WALL_TARGET = 2.0
-MEMORY_TARGET = 1.5
+WALL_TARGET = 1.3
+RUN_CPU_TARGET = 1.5
+MEMORY_TARGET = 1.3
 CPU_TARGET_PERCENT = 1.0
 # Under Wine: wall time as a ratio to the Win32 floor; ticks while waiting.
 WINE_WALL_TARGET = 1.3
@@ -47,14 +51,38 @@ WINE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..
 
 
 def one_run(command, env, cwd):
-    """Wall time (s) and peak resident memory (KiB) of one run with empty input."""
+    """Wall time (s), peak resident memory (KiB) and CPU time (s) of one run
+    with empty input."""
     measure = os.path.join(cwd, "measure")
     result = subprocess.run([measure] + command, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True)
-    wall, peak, status = result.stdout.split()
+    wall, peak, status, cpu = result.stdout.split()
     if int(status) != 0:
         sys.exit("%s ended with status %s" % (" ".join(command), status.decode()))
-    return float(wall), int(peak)
+    return float(wall), int(peak), float(cpu)
+
+
+@contextlib.contextmanager
+def managed_screen(size):
+    """Xvfb with openbox on it, as a desktop has; yields the environment."""
+    server, env = start_screen(size)
+    manager = None
+    try:
+        manager = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        while b"window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                 env=env, capture_output=True).stdout:
+            if time.monotonic() > deadline:
+                sys.exit("the window manager did not start")
+            time.sleep(0.02)
+        yield env
+    finally:
+        if manager is not None:
+            manager.kill()
+            manager.wait()
+        server.kill()
+        server.wait()
 
 
 def cpu_seconds(pid):
@@ -195,6 +223,7 @@ def wine_main(args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", nargs="?", default="build/release")
+    parser.add_argument("--sdl2", help="a build on the SDL2 window system: its testsheet too")
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--wait", type=float, default=10.0)
     parser.add_argument("--wine", action="store_true",
@@ -207,44 +236,48 @@ def main():
     programs = [
         ("testsheet", [os.path.join(bin_dir, "testsheet")]),
         ("Xlib floor", [os.path.join(bin_dir, "xlib_floor")] + size),
-        ("SDL2 floor", [os.path.join(bin_dir, "sdl_floor")] + size),
-        ("SDL2 floor, GL", [os.path.join(bin_dir, "sdl_floor")] + size + ["accelerated"]),
-        ("SDL2 init only", [os.path.join(bin_dir, "sdl_floor")] + size + ["init-only"]),
-        ("SDL2 load only", [os.path.join(bin_dir, "sdl_floor")] + size + ["load-only"]),
     ]
+    if args.sdl2:
+        programs.append(("testsheet SDL2",
+                         [os.path.join(os.path.abspath(args.sdl2), "bin", "testsheet")]))
+    if os.access(os.path.join(bin_dir, "sdl_floor"), os.X_OK):
+        programs += [
+            ("SDL2 floor", [os.path.join(bin_dir, "sdl_floor")] + size),
+            ("SDL2 floor, GL", [os.path.join(bin_dir, "sdl_floor")] + size + ["accelerated"]),
+            ("SDL2 init only", [os.path.join(bin_dir, "sdl_floor")] + size + ["init-only"]),
+            ("SDL2 load only", [os.path.join(bin_dir, "sdl_floor")] + size + ["load-only"]),
+        ]
     for command in [[os.path.join(bin_dir, "measure")]] + [c for _, c in programs]:
         if not os.access(command[0], os.X_OK):
             sys.exit("missing %s: build %s with the benchmarks first" % (command[0], args.build))
 
-    server, env = start_screen(SCREEN)
-    try:
-        results = {name: ([], []) for name, _ in programs}
+    with managed_screen(SCREEN) as env:
+        results = {name: ([], [], []) for name, _ in programs}
         for name, command in programs:  # once each, to warm the caches
             one_run(command, env, bin_dir)
         for _ in range(args.runs):  # interleaved, so load changes hit all alike
             for name, command in programs:
-                wall, peak = one_run(command, env, bin_dir)
-                results[name][0].append(wall)
-                results[name][1].append(peak)
+                for kept, value in zip(results[name], one_run(command, env, bin_dir)):
+                    kept.append(value)
         cpu = waiting_cpu(programs[0][1][0], env, bin_dir, args.wait)
-    finally:
-        server.kill()
-        server.wait()
 
-    floor_wall = statistics.median(results["Xlib floor"][0])
-    floor_peak = statistics.median(results["Xlib floor"][1])
-    print("Whole run, standard input empty, %dx%d screen, median of %d runs" % (*SCREEN, args.runs))
-    print("%-16s %10s %8s %12s %8s" % ("", "wall ms", "x Xlib", "peak MiB", "x Xlib"))
+    floor = [statistics.median(values) for values in results["Xlib floor"]]
+    print("Whole run under openbox, standard input empty, %dx%d screen, median of %d runs"
+          % (*SCREEN, args.runs))
+    print("%-16s %10s %8s %12s %8s %10s %8s"
+          % ("", "wall ms", "x Xlib", "peak MiB", "x Xlib", "CPU ms", "x Xlib"))
+    ratios = {}
     for name, _ in programs:
-        wall = statistics.median(results[name][0])
-        peak = statistics.median(results[name][1])
-        print("%-16s %10.1f %8.2f %12.1f %8.2f" % (name, wall * 1e3, wall / floor_wall, peak / 1024,
-                                                   peak / floor_peak))
-    wall_ratio = statistics.median(results["testsheet"][0]) / floor_wall
-    peak_ratio = statistics.median(results["testsheet"][1]) / floor_peak
+        wall, peak, run_cpu = (statistics.median(values) for values in results[name])
+        ratios[name] = (wall / floor[0], peak / floor[1], run_cpu / floor[2])
+        print("%-16s %10.1f %8.2f %12.1f %8.2f %10.1f %8.2f"
+              % (name, wall * 1e3, ratios[name][0], peak / 1024, ratios[name][1], run_cpu * 1e3,
+                 ratios[name][2]))
+    wall_ratio, peak_ratio, run_cpu_ratio = ratios["testsheet"]
     print("CPU while waiting for Enter, over %.0f s: %.3f%% of a core" % (args.wait, cpu))
     print()
     for what, value, target, unit in (("wall time", wall_ratio, WALL_TARGET, "x"),
+                                      ("run CPU", run_cpu_ratio, RUN_CPU_TARGET, "x"),
                                       ("peak memory", peak_ratio, MEMORY_TARGET, "x"),
                                       ("waiting CPU", cpu, CPU_TARGET_PERCENT, "%")):
         verdict = "met" if value <= target else "MISSED"

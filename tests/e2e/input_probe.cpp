@@ -15,7 +15,8 @@
 //                 the key's code, until Esc               "done"
 //   delay MS N    N Delay(MS), each measured              "MEDIAN P99 MAX" overshoot in us
 //
-// The end of standard input closes the graphics: exit status 0, or 1 when
+// With an argument N it opens the desktop driver's mode N instead of the
+// detected one. The end of standard input closes the graphics: exit status 0, or 1 when
 // graphics cannot be opened, 2 for a step it does not know.
 #include <graph/graph.h>
 
@@ -55,8 +56,12 @@ std::string DelayOvershoots(int ms, int count) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   int16_t driver = Detect, mode = 0;
+  if (argc > 1) {  // a mode of the desktop driver instead of the detected one
+    driver = DesktopDriver;
+    mode = static_cast<int16_t>(std::atoi(argv[1]));
+  }
   InitGraph(driver, mode, "");
   if (GraphResult() != GrOk) return 1;
   Answer(std::to_string(GetMaxX() + 1) + " " + std::to_string(GetMaxY() + 1));

@@ -43,6 +43,7 @@ TYPED = [
     (["KP_Up", "KP_Home"], ext(72) + ext(71)),  # the keypad without Num Lock
 ]
 CLICK = (105, 103)  # page pixels
+MODE_640X480 = 5  # among the desktop's modes on a 1920x1080 screen: 640x480, 256 colours
 
 
 class Probe:
@@ -81,6 +82,19 @@ def title(screen, window):
     return found.group(1) if found else None
 
 
+def wait_for_keys(screen, probe):
+    """The window takes keys once the desktop has given it the focus (later
+    under Wine than natively): Shift held until it is seen."""
+    def takes_keys():
+        screen.tool("xdotool", "keydown", "shift")
+        held = probe.ask("down 42") == "1"
+        screen.tool("xdotool", "keyup", "shift")
+        return held
+
+    e2e.wait_until(takes_keys, "the window taking keys")
+    probe.wait_answer("down 42", "0", "Shift let go")
+
+
 def run(args, platform):
     with e2e.VirtualScreen(window_manager=True) as screen:
         with platform.session(screen) as env:
@@ -92,17 +106,11 @@ def run(args, platform):
                                         "the window")
                 screen.tool("xdotool", "windowactivate", "--sync", str(window))
                 x0, y0 = screen.geometry(window)[:2]
+                e2e.check_client_area(screen, window)
+                e2e.expect(title(screen, window) == e2e.TITLE, "the title %r, expected %r"
+                           % (title(screen, window), e2e.TITLE))
 
-                # The window takes keys once the desktop has given it the focus
-                # (later under Wine than natively): Shift held until it is seen.
-                def takes_keys():
-                    screen.tool("xdotool", "keydown", "shift")
-                    held = probe.ask("down 42") == "1"
-                    screen.tool("xdotool", "keyup", "shift")
-                    return held
-
-                e2e.wait_until(takes_keys, "the window taking keys")
-                probe.wait_answer("down 42", "0", "Shift let go")
+                wait_for_keys(screen, probe)
                 e2e.expect(probe.ask("pressed") == "0", "Shift alone gave a key")
 
                 # Typed keys, in order, as the table says.
@@ -163,14 +171,81 @@ def run(args, platform):
                 program.kill()
 
 
+def run_scaled(args, platform, forced, scale):
+    """A 640x480 mode on a 1920x1080 screen under a window manager, with
+    GRAPH_SCALE=`forced` where given: the window `scale` times the page, each
+    page pixel a block of window pixels, a click read in page pixels."""
+    page = (640, 480)
+    with e2e.VirtualScreen(window_manager=True, size=(1920, 1080)) as screen:
+        with platform.session(screen) as env:
+            if forced is not None:
+                env = dict(env, GRAPH_SCALE=str(forced))
+            program = e2e.Program(platform.command(args.probe) + [str(MODE_640X480)], env)
+            try:
+                probe = Probe(program)
+                got = tuple(int(v) for v in probe.answer().split())
+                e2e.expect(got == page, "mode %d is %r, not 640x480" % (MODE_640X480, got))
+                window = e2e.wait_until(lambda: (screen.windows(visible_only=True) or [None])[0],
+                                        "the window")
+                screen.tool("xdotool", "windowactivate", "--sync", str(window))
+                x0, y0, w, h = screen.geometry(window)
+                e2e.expect((w, h) == (page[0] * scale, page[1] * scale),
+                           "the client area is %dx%d, expected %dx%d"
+                           % (w, h, page[0] * scale, page[1] * scale))
+
+                # A key draws a square of 16x16 page pixels at the top-left.
+                wait_for_keys(screen, probe)
+                probe.step = "echo"
+                program.type_line(b"echo\n")
+                screen.tool("xdotool", "key", "a")
+                side = 16 * scale
+
+                def square():
+                    shot = screen.screenshot(window, (side + 8, side + 8))
+                    corner = 3 * (side - 1)
+                    return shot if shot and any(shot.rows[side - 1][corner:corner + 3]) else None
+
+                shot = e2e.wait_until(square, "the square")
+                for y, row in enumerate(shot.rows):
+                    for x in range(side + 8):
+                        inside = x < side and y < side
+                        e2e.expect(any(row[3 * x:3 * x + 3]) == inside,
+                                   "window pixel (%d, %d) %s the %dx%d square"
+                                   % (x, y, "outside" if inside else "inside", side, side))
+                screen.tool("xdotool", "key", "Escape")
+                e2e.expect(probe.answer() == "done", "echo")
+
+                # A click at window (2 * 105 + 1, 2 * 103 + 1) at scale 2.
+                at = (CLICK[0] * scale + scale - 1, CLICK[1] * scale + scale - 1)
+                screen.tool("xdotool", "mousemove", "--sync", str(x0 + at[0]), str(y0 + at[1]))
+                screen.tool("xdotool", "click", "1")
+                want = ["1 1 %d %d" % CLICK, "2 1 %d %d" % CLICK]
+                events = []
+                e2e.wait_until(lambda: events.extend(
+                    e for e in probe.ask("events").split(",") if e != "none") or
+                    len(events) >= len(want), "the click")
+                e2e.expect(events[:len(want)] == want, "a click at window %r gave %r, expected %r"
+                           % (at, events, want))
+                code, out, err = program.finish()
+                e2e.expect(code == 0, "exit status %d (stderr %r)" % (code, err))
+            finally:
+                program.kill()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--probe", required=True)
     parser.add_argument("--wine-prefix", help="run the Windows program under Wine, here")
+    parser.add_argument("--scaled", action="store_true",
+                        help="a 640x480 mode at scale 2, and with GRAPH_SCALE=1, instead")
     args = parser.parse_args()
     try:
         platform = e2e.Wine(args) if args.wine_prefix else e2e.Native(args)
-        run(args, platform)
+        if args.scaled:
+            run_scaled(args, platform, None, 2)
+            run_scaled(args, platform, 1, 1)
+        else:
+            run(args, platform)
     except e2e.Failure as failure:
         print("FAIL input-window: %s" % failure, file=sys.stderr)
         return 1

@@ -4,7 +4,7 @@ recolours what is shown, drawing on the hidden page shows nothing until
 SetVisualPage, SetBkColor recolours the background, full-window frames flipped one after
 another show whole (through memory shared with the X server where it can be,
 and without it), RestoreCrtMode hides the window and SetGraphMode brings one
-of the new mode's size.
+of the new mode's size (times the scale it is shown at).
 
     live_window.py --scenario LIVE_SCENARIO [--shares-memory | --without-shared-memory]
     live_window.py --scenario LIVE_SCENARIO.EXE --wine-prefix PREFIX
@@ -73,6 +73,17 @@ class Scenario:
         return last[0]
 
 
+def blocks(shot, k):
+    """Every k x k block of the screenshot one colour, the page's pixels."""
+    for y, row in enumerate(shot.rows):
+        top = shot.rows[y - y % k]
+        for x in range(len(row) // 3):
+            left = 3 * (x - x % k)
+            if row[3 * x:3 * x + 3] != top[left:left + 3]:
+                raise e2e.Failure("window pixel (%d, %d) differs from the top-left of its %dx%d "
+                                  "block" % (x, y, k, k))
+
+
 def shared_segments(pid):
     """How many attach each System V shared memory segment `pid` made."""
     with open("/proc/sysvipc/shm") as table:
@@ -129,11 +140,17 @@ def run(args, platform):
             e2e.wait_until(lambda: screen.windows(visible_only=True) == [],
                            "RestoreCrtMode to hide the window")
 
+            # A mode smaller than the screen: each page pixel a block of
+            # args.scale x args.scale window pixels.
             size = tuple(int(v) for v in s.step("mode %d" % MODE).split())
             e2e.expect(size == (640, 480), "mode %d is %r, not 640x480" % (MODE, size))
-            s.wait_for("the window of the new mode", {(30, 30): GREEN, (100, 100): BLACK}, size)
+            k = args.scale
+            shown = (size[0] * k, size[1] * k)
+            shot = s.wait_for("the window of the new mode",
+                              {(30 * k, 30 * k): GREEN, (100 * k, 100 * k): BLACK}, shown)
             got = screen.geometry(s.window)[2:]
-            e2e.expect(got == size, "the new window's client area is %r, not %r" % (got, size))
+            e2e.expect(got == shown, "the new window's client area is %r, not %r" % (got, shown))
+            blocks(shot, k)
 
             code, out, err = program.finish()  # the end of its input
             e2e.expect(code == 0, "exit status %d (stderr %r)" % (code, err))
@@ -148,6 +165,8 @@ def main():
     parser.add_argument("--wine-prefix", help="run the Windows program under Wine, here")
     parser.add_argument("--without-shared-memory", action="store_true",
                         help="an X server without its shared-memory extension: none shared")
+    parser.add_argument("--scale", type=int, default=1,
+                        help="the scale a 640x480 mode is shown at on this screen")
     parser.add_argument("--shares-memory", action="store_true",
                         help="the library shares memory with the X server: one segment")
     args = parser.parse_args()

@@ -17,7 +17,7 @@ namespace {
 // converts the indices into it on every blit.
 class SurfacePainter final : public Painter {
  public:
-  explicit SurfacePainter(SDL_Window* window) : window_(window) {}
+  SurfacePainter(SDL_Window* window, int scale) : window_(window), scale_(scale) {}
   ~SurfacePainter() override {
     if (source_ != nullptr) SDL_FreeSurface(source_);  // leaves the copy's pixels alone
   }
@@ -26,13 +26,18 @@ class SurfacePainter final : public Painter {
     SDL_Surface* target = SDL_GetWindowSurface(window_);  // a new one after a resize
     if (target == nullptr || !Wrap(copy)) return Unpaintable();
     const bool whole = area.w == copy.Width() && area.h == copy.Height();
-    if (whole && (target->w > copy.Width() || target->h > copy.Height())) Black(target);
-    SDL_Rect from{area.x, area.y, area.w, area.h}, to = from;
-    if (SDL_BlitSurface(source_, &from, target, &to) != 0) return Unpaintable();
+    if (whole && (target->w > copy.Width() * scale_ || target->h > copy.Height() * scale_))
+      Black(target);
+    SDL_Rect from{area.x, area.y, area.w, area.h};
+    SDL_Rect to{area.x * scale_, area.y * scale_, area.w * scale_, area.h * scale_};
+    // Each page pixel a block of whole pixels: the stretch picks the nearest.
+    const int blitted = scale_ == 1 ? SDL_BlitSurface(source_, &from, target, &to)
+                                    : SDL_BlitScaled(source_, &from, target, &to);
+    if (blitted != 0) return Unpaintable();
     if (whole)
       SDL_UpdateWindowSurface(window_);
     else
-      SDL_UpdateWindowSurfaceRects(window_, &from, 1);
+      SDL_UpdateWindowSurfaceRects(window_, &to, 1);
   }
 
   void Clear() override {
@@ -75,6 +80,7 @@ class SurfacePainter final : public Painter {
   }
 
   SDL_Window* window_;
+  int scale_;
   const SurfaceCopy* wrapped_ = nullptr;
   SDL_Surface* source_ = nullptr;
   uint32_t version_ = 0;  // of the colours source_ has
@@ -95,11 +101,11 @@ bool X11Window(SDL_Window* window, Display*& display, Window& id) {
 
 }  // namespace
 
-std::unique_ptr<Painter> PainterFor(SDL_Window* window, std::string& why) {
+std::unique_ptr<Painter> PainterFor(SDL_Window* window, int scale, std::string& why) {
 #ifdef GRAPH_HAVE_X11
   Display* display;
   Window id;
-  if (X11Window(window, display, id)) return MakeX11Painter(display, id, why);
+  if (X11Window(window, display, id)) return MakeX11Painter(display, id, scale, why);
 #endif
   // SDL's window surface must at least exist for this window's pixel format.
   SDL_ClearError();
@@ -108,7 +114,7 @@ std::unique_ptr<Painter> PainterFor(SDL_Window* window, std::string& why) {
     if (why.empty()) why = "SDL has no window surface for this window";
     return nullptr;
   }
-  return std::make_unique<SurfacePainter>(window);
+  return std::make_unique<SurfacePainter>(window, scale);
 }
 
 void PreferDesktopVisual([[maybe_unused]] SDL_Window* window) {
@@ -121,10 +127,5 @@ void PreferDesktopVisual([[maybe_unused]] SDL_Window* window) {
   }
 #endif
 }
-
-#ifndef GRAPH_HAVE_X11
-DisplayErrorsIgnored::DisplayErrorsIgnored() = default;
-DisplayErrorsIgnored::~DisplayErrorsIgnored() = default;
-#endif
 
 }  // namespace graph::desktop

@@ -1,6 +1,6 @@
-// The SDL2 window system: the desktop back end's window on Linux and other
-// platforms SDL2 serves. On X11 the window is painted straight through SDL's
-// own display connection (sdl_painter.h).
+// The SDL2 window system: the desktop back end's window on the platforms SDL2
+// serves (GRAPH_DESKTOP=SDL2: Wayland without X, other desktops). On X11 the window is painted
+// straight through SDL's own display connection (sdl_painter.h).
 #include <SDL.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 
 #ifdef GRAPH_HAVE_X11
 #include "desktop/x11_message_box.h"
+#include "desktop/x11_painter.h"
 #endif
 
 #ifndef _WIN32
@@ -133,14 +134,17 @@ class SdlWindowSystem final : public WindowSystem {
     }
     if (window_ != nullptr) PreferDesktopVisual(window_);
     Close();
+    measured_w_ = width;
+    measured_h_ = height;
     return true;
   }
 
   bool Open(const Mode& mode, const SurfaceCopy& copy, std::string& why) override {
+    scale_ = ScaleFor(mode, measured_w_, measured_h_);
     const bool made = mode.maximized
                           ? CreateShown(area_.x, area_.y, area_.w, area_.h, kMaximized, why)
-                          : CreateShown(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width,
-                                        mode.height, 0, why);
+                          : CreateShown(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        mode.width * scale_, mode.height * scale_, 0, why);
     if (!made) return false;
     copy_ = &copy;
     painted_at_ = SDL_GetTicks();
@@ -230,6 +234,7 @@ class SdlWindowSystem final : public WindowSystem {
   // False, with the reason in `why`, when it cannot be made or painted.
   bool CreateShown(int x, int y, int w, int h, Uint32 flags, std::string& why) {
     Close();
+    if (flags & SDL_WINDOW_MAXIMIZED) scale_ = 1;
     SDL_ClearError();
     errno = 0;
     window_ = SDL_CreateWindow(title_.c_str(), x, y, w, h, SDL_WINDOW_HIDDEN | flags);
@@ -241,7 +246,7 @@ class SdlWindowSystem final : public WindowSystem {
                             : "SDL gave no reason";
       return false;
     }
-    painter_ = PainterFor(window_, why);
+    painter_ = PainterFor(window_, scale_, why);
     if (painter_ == nullptr) return false;
     SDL_ShowWindow(window_);
     painter_->Clear();
@@ -286,8 +291,10 @@ class SdlWindowSystem final : public WindowSystem {
     }
   }
 
-  static int16_t Clamp(int v) {
-    return static_cast<int16_t>(std::clamp(v, -32768, 32767));
+  // A window position in page pixels.
+  int16_t Clamp(int v) const {
+    const int page = v >= 0 ? v / scale_ : -((-v + scale_ - 1) / scale_);
+    return static_cast<int16_t>(std::clamp(page, -32768, 32767));
   }
 
   static uint16_t Button(Uint8 button) {
@@ -442,7 +449,9 @@ class SdlWindowSystem final : public WindowSystem {
     }
   }
 
-  SDL_Rect area_{};  // the usable part of the desktop
+  SDL_Rect area_{};                      // the usable part of the desktop
+  int measured_w_ = 0, measured_h_ = 0;  // the client area of a maximized window
+  int scale_ = 1;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Painter> painter_;
   const SurfaceCopy* copy_ = nullptr;
@@ -450,8 +459,10 @@ class SdlWindowSystem final : public WindowSystem {
   Uint32 painted_at_ = 0;
   Uint32 wait_ = kShortWaitMs;
   const Uint32 wake_event_ = SDL_RegisterEvents(1);
+#ifdef GRAPH_HAVE_X11
   // Set before SDL starts and put back after it stopped (the destructor body).
   DisplayErrorsIgnored display_errors_;
+#endif
 };
 
 }  // namespace

@@ -94,17 +94,18 @@ class Win32WindowSystem final : public WindowSystem {
       return false;
     RECT client{};
     GetClientRect(window_, &client);
-    width = client.right;
-    height = client.bottom;
+    width = measured_w_ = client.right;
+    height = measured_h_ = client.bottom;
     return true;
   }
 
   bool Open(const Mode& mode, const SurfaceCopy& copy, std::string& why) override {
+    scale_ = ScaleFor(mode, measured_w_, measured_h_);
     if (!mode.maximized || window_ == nullptr) {
       Close();
       RECT work{};
       SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-      RECT frame{0, 0, mode.width, mode.height};
+      RECT frame{0, 0, mode.width * scale_, mode.height * scale_};
       const DWORD style = mode.maximized ? kMaximizedStyle | WS_MAXIMIZE : kFixedStyle;
       AdjustWindowRectEx(&frame, style, FALSE, 0);
       const int w = frame.right - frame.left, h = frame.bottom - frame.top;
@@ -224,9 +225,18 @@ class Win32WindowSystem final : public WindowSystem {
     bitmap_.header.biWidth = copy_->Width();
     bitmap_.header.biHeight = -area.h;
     const uint8_t* rows = copy_->Pixels() + static_cast<size_t>(area.y) * copy_->Stride();
-    SetDIBitsToDevice(dc, area.x, area.y, static_cast<DWORD>(area.w), static_cast<DWORD>(area.h),
-                      area.x, 0, 0, static_cast<UINT>(area.h), rows,
-                      reinterpret_cast<const BITMAPINFO*>(&bitmap_), DIB_RGB_COLORS);
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(&bitmap_);
+    if (scale_ == 1) {
+      SetDIBitsToDevice(dc, area.x, area.y, static_cast<DWORD>(area.w), static_cast<DWORD>(area.h),
+                        area.x, 0, 0, static_cast<UINT>(area.h), rows, info, DIB_RGB_COLORS);
+      return;
+    }
+    // Each page pixel a block of whole pixels, nothing blended. The source
+    // is the bitmap's full height, which leaves no doubt where its rows start.
+    SetStretchBltMode(dc, COLORONCOLOR);
+    const int s = scale_;
+    StretchDIBits(dc, area.x * s, area.y * s, area.w * s, area.h * s, area.x, 0, area.w, area.h,
+                  rows, info, DIB_RGB_COLORS, SRCCOPY);
   }
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -241,8 +251,10 @@ class Win32WindowSystem final : public WindowSystem {
         PAINTSTRUCT paint;
         if (BeginPaint(window, &paint) != nullptr) {
           const RECT& r = paint.rcPaint;
-          self->exposed_ =
-              self->exposed_.Union(Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+          const int s = self->scale_;  // in page pixels: every block it touches
+          const int left = r.left / s, top = r.top / s;
+          self->exposed_ = self->exposed_.Union(
+              Rect{left, top, (r.right + s - 1) / s - left, (r.bottom + s - 1) / s - top});
           self->woken_ = true;
           EndPaint(window, &paint);
         }
@@ -264,7 +276,7 @@ class Win32WindowSystem final : public WindowSystem {
         return 0;
       case WM_MOUSEMOVE:
         if (self->input_ != nullptr)
-          self->input_->Move(Coordinate(LOWORD(l)), Coordinate(HIWORD(l)));
+          self->input_->Move(self->Coordinate(LOWORD(l)), self->Coordinate(HIWORD(l)));
         return 0;
       case WM_LBUTTONDOWN:
       case WM_LBUTTONUP:
@@ -300,7 +312,11 @@ class Win32WindowSystem final : public WindowSystem {
   }
 
   // A client-area coordinate from a message's 16 bits.
-  static int16_t Coordinate(WORD v) { return static_cast<int16_t>(v); }
+  // A client-area coordinate from a message's 16 bits, in page pixels.
+  int16_t Coordinate(WORD v) const { return Page(static_cast<int16_t>(v)); }
+  int16_t Page(int v) const {
+    return static_cast<int16_t>(v >= 0 ? v / scale_ : -((-v + scale_ - 1) / scale_));
+  }
 
   static bool Held(int virtual_key) { return (GetKeyState(virtual_key) & 0x8000) != 0; }
 
@@ -396,11 +412,9 @@ class Win32WindowSystem final : public WindowSystem {
     ScreenToClient(window_, &at);
     wheel_ += delta;
     for (; wheel_ >= WHEEL_DELTA; wheel_ -= WHEEL_DELTA)
-      input_->Mouse(
-          PointerEvent{kWheelUp, 0, static_cast<int16_t>(at.x), static_cast<int16_t>(at.y)});
+      input_->Mouse(PointerEvent{kWheelUp, 0, Page(at.x), Page(at.y)});
     for (; wheel_ <= -WHEEL_DELTA; wheel_ += WHEEL_DELTA)
-      input_->Mouse(
-          PointerEvent{kWheelDown, 0, static_cast<int16_t>(at.x), static_cast<int16_t>(at.y)});
+      input_->Mouse(PointerEvent{kWheelDown, 0, Page(at.x), Page(at.y)});
   }
 
   HINSTANCE module_;
@@ -416,7 +430,9 @@ class Win32WindowSystem final : public WindowSystem {
   wchar_t high_surrogate_ = 0;
   uint16_t buttons_ = 0;
   int wheel_ = 0;  // wheel movement not yet a whole step
-  Rect exposed_;   // what the desktop uncovered during the wait
+  Rect exposed_;   // what the desktop uncovered during the wait, in page pixels
+  int measured_w_ = 0, measured_h_ = 0;  // the client area of a maximized window
+  int scale_ = 1;                        // window pixels a page pixel is wide and high
 };
 
 }  // namespace

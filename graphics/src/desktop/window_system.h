@@ -1,5 +1,6 @@
 // The window system under the desktop back end: the small part that differs
-// between platforms (SDL2 in sdl_window.cpp, Win32 in win32_window.cpp). The
+// between platforms (Xlib in x11_window.cpp, SDL2 in sdl_window.cpp, Win32 in
+// win32_window.cpp). The
 // platform-neutral window thread (window_thread.h) owns one and makes every
 // call on it, on its own thread, except Wake(), which the drawing thread
 // makes. Nothing of a platform's own types appears here. A call that needs
@@ -12,6 +13,7 @@
 
 #include "backend/backend.h"
 #include "backend/input.h"
+#include "desktop/painter.h"
 #include "desktop/surface_copy.h"
 
 namespace graph::desktop {
@@ -26,7 +28,8 @@ class WindowSystem {
   // on the screen. False when there is no desktop to show a window on.
   virtual bool MeasureMaximized(int& width, int& height) = 0;
 
-  // Creates the window for `mode` (maximized, or at the mode's size), black,
+  // Creates the window for `mode` (maximized, or at the mode's size times
+  // ScaleFor: each page pixel a square block of window pixels), black,
   // and shows it; from then on it shows `copy`, which outlives the window
   // and is read only in Paint(). False, with the reason in `why`, when it
   // cannot be made.
@@ -70,6 +73,13 @@ class WindowSystem {
  protected:
   InputQueue* input_ = nullptr;
 };
+
+// The whole scale a window shows `mode` at, on a desktop whose maximized
+// window has a client area of `width` x `height`: the largest that fits (at
+// most kMaxScale), 1 for a mode that does not fit twice. GRAPH_SCALE=N in
+// the environment forces N (1 to kMaxScale; 1 turns scaling off; other values
+// are ignored). The maximized mode is always at 1.
+int ScaleFor(const Mode& mode, int width, int height);
 
 // Starts this build's window system on the calling thread, which becomes the
 // window thread. Null when it cannot start (no display to connect to).

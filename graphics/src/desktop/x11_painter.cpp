@@ -28,8 +28,8 @@ namespace graph::desktop {
 namespace {
 
 // Display errors: Xlib's error handler is one for the whole process and gets
-// no context, and SDL talks to the server over more than one connection of
-// its own, so while the window system runs every report is dropped. The
+// no context, and a window system may talk to the server over more than one
+// connection of its own, so while the window system runs every report is dropped. The
 // handler found before is kept here and put back when it stops. Errors of
 // the requests a painter makes as it sets itself up are counted, so that it
 // can tell whether the server refused them.
@@ -160,6 +160,7 @@ class SharedBands {
   SharedBands& operator=(const SharedBands&) = delete;
 
   int Width() const { return image_->width; }
+  int BytesPerLine() const { return image_->bytes_per_line; }
 
   // The next band of the ring, once the server no longer reads it.
   int Acquire() {
@@ -210,8 +211,8 @@ class SharedBands {
 };
 #endif
 
-// Straight to the X server, a band of rows at a time, on SDL's own display
-// connection (this thread is the only one that uses it). The window's
+// Straight to the X server, a band of rows at a time, on the window system's
+// display connection (the window thread is the only one that uses it). The window's
 // background is the pixel of colour 0, so the server itself fills what lies
 // beyond the surface and what it uncovers before the repaint arrives.
 class X11Painter final : public Painter {
@@ -221,8 +222,9 @@ class X11Painter final : public Painter {
   // quarter slower; bench/animation).
   static constexpr int kBandRows = 32;
 
-  X11Painter(Display* display, Window window, const XWindowAttributes& attributes)
-      : display_(display),
+  X11Painter(Display* display, Window window, const XWindowAttributes& attributes, int scale)
+      : scale_(scale),
+        display_(display),
         window_(window),
         visual_(attributes.visual),
         depth_(attributes.depth),
@@ -274,15 +276,17 @@ class X11Painter final : public Painter {
     Rect area = requested;
     // A new palette: the colour map takes it at once; pixel values that
     // changed are painted again everywhere.
-    if (std::memcmp(copy.Colours().data(), mapped_.data(), sizeof mapped_) != 0 &&
-        MapPalette(copy.Colours()))
-      area = copy.Whole();
+    if (copy.ColoursVersion() != version_) {
+      version_ = copy.ColoursVersion();
+      if (MapPalette(copy.Colours())) area = copy.Whole();
+    }
     area.w = std::min(area.x + area.w, copy.Width()) - area.x;
     area.h = std::min(area.y + area.h, copy.Height()) - area.y;
     if (area.x < 0 || area.y < 0 || area.Empty()) return;
-    if (area.w > band_->width) {
+    const int s = scale_, width = area.w * s;
+    if (width > band_->width) {
       std::string why;
-      if (!MakeBand(area.w, why)) return Unpaintable(why);
+      if (!MakeBand(width, why)) return Unpaintable(why);
     }
 #ifdef GRAPH_HAVE_XSHM
     // A window painted again and again shares memory with the server once
@@ -292,23 +296,27 @@ class X11Painter final : public Painter {
     if (!shared_tried_ && bytes_ &&
         painted_ >= kShareAfterWholes * static_cast<uint64_t>(copy.Width()) * copy.Height()) {
       shared_tried_ = true;
-      shared_ = SharedBands::Make(display_, visual_, depth_, copy.Width());
+      shared_ = SharedBands::Make(display_, visual_, depth_, copy.Width() * s);
     }
-    if (shared_ && area.w <= shared_->Width()) {
-      for (int top = area.y; top < area.y + area.h; top += SharedBands::kRows) {
-        const int rows = std::min(SharedBands::kRows, area.y + area.h - top);
+    if (shared_ && width <= shared_->Width()) {
+      const int band = std::max(1, SharedBands::kRows / s);  // page rows a band holds
+      for (int top = area.y; top < area.y + area.h; top += band) {
+        const int rows = std::min(band, area.y + area.h - top);
         const int slot = shared_->Acquire();
         for (int y = 0; y < rows; ++y)
-          bytes_->Pack(copy.Row(top + y) + area.x, area.w, shared_->Row(slot, y));
-        shared_->Put(window_, gc_, slot, area.x, top, area.w, rows);
+          PackScaled(copy.Row(top + y) + area.x, area.w, shared_->Row(slot, y * s),
+                     shared_->BytesPerLine());
+        shared_->Put(window_, gc_, slot, area.x * s, top * s, width, rows * s);
       }
       return;
     }
 #endif
-    for (int top = area.y; top < area.y + area.h; top += kBandRows) {
-      const int rows = std::min(kBandRows, area.y + area.h - top);
-      for (int y = 0; y < rows; ++y) PutRow(copy.Row(top + y) + area.x, area.w, y);
-      XPutImage(display_, window_, gc_, band_, 0, 0, area.x, top, area.w, rows);
+    const int band = std::max(1, kBandRows / s);
+    for (int top = area.y; top < area.y + area.h; top += band) {
+      const int rows = std::min(band, area.y + area.h - top);
+      for (int y = 0; y < rows; ++y) PutRow(copy.Row(top + y) + area.x, area.w, y * s);
+      XPutImage(display_, window_, gc_, band_, 0, 0, area.x * s, top * s,
+                static_cast<unsigned>(width), static_cast<unsigned>(rows * s));
     }
     XFlush(display_);
   }
@@ -359,7 +367,6 @@ class X11Painter final : public Painter {
   // Computes the 256 pixel values of `palette` (and stores it in a writable
   // colour map). True when a pixel value changed.
   bool MapPalette(const Palette& palette) {
-    mapped_ = palette;
     std::array<uint32_t, 256> pixels{};
     if (colours_ == Colours::kDirect) {
       for (size_t i = 0; i < palette.size(); ++i) pixels[i] = DirectPixel(palette[i], masks_);
@@ -423,16 +430,35 @@ class X11Painter final : public Painter {
     band_ = nullptr;
   }
 
-  // Row y of the band from `count` indices. Formats of whole bytes by table;
-  // the rare ones of less than a byte a pixel through Xlib.
+  // The `count` indices widened to the scale: each repeated scale_ times.
+  const uint8_t* Widened(const uint8_t* indices, int count) {
+    if (scale_ == 1) return indices;
+    widened_.resize(static_cast<size_t>(count) * scale_);
+    uint8_t* out = widened_.data();
+    for (int x = 0; x < count; ++x, out += scale_) std::memset(out, indices[x], scale_);
+    return widened_.data();
+  }
+
+  // `count` indices as scale_ rows of pixels from `out` on, `stride` bytes
+  // apart, each index a block of scale_ pixels (whole-byte formats).
+  void PackScaled(const uint8_t* indices, int count, uint8_t* out, int stride) {
+    const int width = count * scale_;
+    bytes_->Pack(Widened(indices, count), width, out);
+    const size_t size = static_cast<size_t>(width) * bytes_->BytesPerPixel();
+    for (int k = 1; k < scale_; ++k) std::memcpy(out + static_cast<size_t>(k) * stride, out, size);
+  }
+
+  // Rows y to y + scale_ - 1 of the band from `count` indices. Formats of
+  // whole bytes by table; the rare ones of less than a byte a pixel through
+  // Xlib.
   void PutRow(const uint8_t* indices, int count, int y) {
-    if (bytes_) {
-      bytes_->Pack(
-          indices, count,
-          reinterpret_cast<uint8_t*>(band_->data) + static_cast<size_t>(y) * band_->bytes_per_line);
-      return;
-    }
-    for (int x = 0; x < count; ++x) XPutPixel(band_, x, y, pixels_[indices[x]]);
+    uint8_t* row =
+        reinterpret_cast<uint8_t*>(band_->data) + static_cast<size_t>(y) * band_->bytes_per_line;
+    if (bytes_) return PackScaled(indices, count, row, band_->bytes_per_line);
+    const uint8_t* wide = Widened(indices, count);
+    for (int x = 0; x < count * scale_; ++x) XPutPixel(band_, x, y, pixels_[wide[x]]);
+    const size_t size = static_cast<size_t>(band_->bytes_per_line);
+    for (int k = 1; k < scale_; ++k) std::memcpy(row + k * size, row, size);
   }
 
   // Painting stopped: said once, on standard error.
@@ -443,6 +469,9 @@ class X11Painter final : public Painter {
     std::fflush(stderr);
   }
 
+  int scale_;
+  std::vector<uint8_t> widened_;
+  uint32_t version_ = 0;  // of the colours mapped; a new copy starts with the default ones
   Display* display_;
   Window window_;
   Visual* visual_;
@@ -452,7 +481,6 @@ class X11Painter final : public Painter {
   bool own_colour_map_ = false;
   ChannelMasks masks_;
   std::vector<Rgb> fixed_;
-  Palette mapped_{};
   std::array<uint32_t, 256> pixels_{};
   GC gc_ = nullptr;
   XImage* band_ = nullptr;
@@ -469,13 +497,15 @@ class X11Painter final : public Painter {
 
 }  // namespace
 
-std::unique_ptr<Painter> MakeX11Painter(Display* display, Window window, std::string& why) {
+std::unique_ptr<Painter> MakeX11Painter(Display* display, Window window, int scale,
+                                        std::string& why) {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, window, &attributes)) {
     why = "the display server does not know the window";
     return nullptr;
   }
-  auto painter = std::make_unique<X11Painter>(display, window, attributes);
+  auto painter =
+      std::make_unique<X11Painter>(display, window, attributes, std::clamp(scale, 1, kMaxScale));
   if (!painter->SetUp(attributes, why)) return nullptr;
   return painter;
 }

@@ -7,18 +7,32 @@
 #include <memory>
 #include <string>
 
-#include "desktop/sdl_painter.h"
+#include "desktop/painter.h"
 
 namespace graph::desktop {
 
-// The painter for `window` on `display`, its colours set up for the window's
-// visual: true colour of any channel widths, direct colour and pseudo-colour
-// through a colour map of the painter's own, fixed colour maps through their
-// nearest colours. Null, with the reason in `why`, when it cannot paint there.
-std::unique_ptr<Painter> MakeX11Painter(Display* display, Window window, std::string& why);
+// The painter for `window` on `display`, each page pixel a `scale` x `scale`
+// block (1 to kMaxScale), its colours set up for the window's visual: true
+// colour of any channel widths, direct colour and pseudo-colour through a
+// colour map of the painter's own, fixed colour maps through their nearest
+// colours. Null, with the reason in `why`, when it cannot paint there.
+std::unique_ptr<Painter> MakeX11Painter(Display* display, Window window, int scale,
+                                        std::string& why);
 
 // The visual the library's windows ask for on `display`: the screen's default
 // one, the visual the desktop itself is shown in.
 VisualID PreferredVisual(Display* display);
+
+// For as long as it lives (the window system's life): the display server's
+// reports of failed requests do not end the process. A request can race with
+// the user closing the window it names, and a window that is gone needs no
+// further drawing. The handler that was there before is put back at the end.
+class DisplayErrorsIgnored {
+ public:
+  DisplayErrorsIgnored();
+  ~DisplayErrorsIgnored();
+  DisplayErrorsIgnored(const DisplayErrorsIgnored&) = delete;
+  DisplayErrorsIgnored& operator=(const DisplayErrorsIgnored&) = delete;
+};
 
 }  // namespace graph::desktop

@@ -1,0 +1,608 @@
+// The X11 window system: the desktop back end's window on Linux, made and
+// served through Xlib on a display connection of its own, painted straight
+// through that connection (x11_painter.h). The window thread sleeps in poll()
+// on the connection and on a pipe, which the drawing thread writes a byte to
+// when it has something for the window.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/keys.h"
+#include "desktop/window_system.h"
+#include "desktop/x11_message_box.h"
+#include "desktop/x11_painter.h"
+
+namespace graph::desktop {
+
+namespace {
+
+// How long a window is given to be mapped, and how long the window manager
+// has to answer the request before it is made again.
+constexpr int kMapPatienceMs = 5000;
+constexpr int kMapAgainMs = 250;
+
+// Floor division, for pointer positions left of or above the window.
+int Down(int v, int scale) {
+  return v >= 0 ? v / scale : -((-v + scale - 1) / scale);
+}
+
+int16_t Clamp(int v) {
+  return static_cast<int16_t>(std::clamp(v, -32768, 32767));
+}
+
+// The character a keysym types, or 0.
+char32_t CharacterOf(KeySym sym) {
+  if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF))
+    return static_cast<char32_t>(sym);
+  if ((sym & 0xFF000000) == 0x01000000) return static_cast<char32_t>(sym & 0x00FFFFFF);
+  if (sym >= XK_KP_0 && sym <= XK_KP_9) return static_cast<char32_t>('0' + (sym - XK_KP_0));
+  switch (sym) {
+    case XK_Return:
+    case XK_KP_Enter:
+      return 13;
+    case XK_Escape:
+      return 27;
+    case XK_BackSpace:
+      return 8;
+    case XK_Tab:
+    case XK_ISO_Left_Tab:
+      return 9;
+    case XK_KP_Space:
+      return ' ';
+    case XK_KP_Decimal:
+      return '.';
+    case XK_KP_Add:
+      return '+';
+    case XK_KP_Subtract:
+      return '-';
+    case XK_KP_Multiply:
+      return '*';
+    case XK_KP_Divide:
+      return '/';
+    case XK_KP_Equal:
+      return '=';
+    case XK_EuroSign:
+      return 0x20AC;
+    default:
+      return 0;
+  }
+}
+
+// The extended key a keysym (with Num Lock applied) is, or 0: the keypad's
+// keys without Num Lock are the editing keys they are labelled with.
+uint8_t ExtendedOf(KeySym sym) {
+  if (sym >= XK_F1 && sym <= XK_F10) return static_cast<uint8_t>(key::kF1 + (sym - XK_F1));
+  switch (sym) {
+    case XK_F11:
+      return key::kF11;
+    case XK_F12:
+      return key::kF12;
+    case XK_Home:
+    case XK_KP_Home:
+      return key::kHome;
+    case XK_Up:
+    case XK_KP_Up:
+      return key::kUp;
+    case XK_Prior:
+    case XK_KP_Prior:
+      return key::kPageUp;
+    case XK_Left:
+    case XK_KP_Left:
+      return key::kLeft;
+    case XK_Right:
+    case XK_KP_Right:
+      return key::kRight;
+    case XK_End:
+    case XK_KP_End:
+      return key::kEnd;
+    case XK_Down:
+    case XK_KP_Down:
+      return key::kDown;
+    case XK_Next:
+    case XK_KP_Next:
+      return key::kPageDown;
+    case XK_Insert:
+    case XK_KP_Insert:
+      return key::kInsert;
+    case XK_Delete:
+    case XK_KP_Delete:
+      return key::kDelete;
+    default:
+      return 0;
+  }
+}
+
+// The PC scan code KeyDown knows a key by, from its keysyms with the
+// modifiers applied (`sym`) and without (`plain`), or 0.
+uint8_t ScanOf(KeySym sym, KeySym plain) {
+  if (const uint8_t extended = ExtendedOf(sym); extended != 0) return extended;
+  if (plain < 0x80) {
+    if (const uint8_t scan = ScanOfCharacter(static_cast<char32_t>(plain)); scan != 0) return scan;
+  }
+  switch (plain) {
+    case XK_Escape:
+      return key::kEscScan;
+    case XK_BackSpace:
+      return key::kBackspaceScan;
+    case XK_Tab:
+    case XK_ISO_Left_Tab:
+      return key::kTabScan;
+    case XK_Return:
+    case XK_KP_Enter:
+      return key::kEnterScan;
+    case XK_Control_L:
+    case XK_Control_R:
+      return key::kCtrlScan;
+    case XK_Shift_L:
+    case XK_Shift_R:
+      return key::kShiftScan;
+    case XK_Alt_L:
+    case XK_Alt_R:
+    case XK_Meta_L:
+    case XK_Meta_R:
+      return key::kAltScan;
+    case XK_space:
+      return key::kSpaceScan;
+    default:
+      return 0;
+  }
+}
+
+uint16_t ButtonOf(unsigned button) {
+  switch (button) {
+    case Button1:
+      return kLeftButton;
+    case Button2:
+      return kMiddleButton;
+    case Button3:
+      return kRightButton;
+    default:
+      return 0;
+  }
+}
+
+class X11WindowSystem final : public WindowSystem {
+ public:
+  X11WindowSystem(Display* display, int wake_read, int wake_write)
+      : display_(display), wake_read_(wake_read), wake_write_(wake_write) {
+    root_ = DefaultRootWindow(display_);
+    screen_ = DefaultScreen(display_);
+    for (size_t i = 0; i < kAtomCount; ++i) atoms_[i] = XInternAtom(display_, kAtomNames[i], False);
+    // Keys held down repeat as presses alone, not as releases and presses.
+    XkbSetDetectableAutoRepeat(display_, True, nullptr);
+  }
+
+  ~X11WindowSystem() override {
+    Close();
+    if (blank_ != None) XFreeCursor(display_, blank_);
+    XCloseDisplay(display_);
+    close(wake_read_);
+    close(wake_write_);
+  }
+
+  X11WindowSystem(const X11WindowSystem&) = delete;
+  X11WindowSystem& operator=(const X11WindowSystem&) = delete;
+
+  // The work area the window manager leaves to windows (the whole screen
+  // without one); under a window manager a maximized window shown and gone
+  // again tells the client area the manager gives it.
+  bool MeasureMaximized(int& width, int& height) override {
+    area_ = {0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
+    manager_ = WindowManagerRuns();
+    if (manager_) ReadWorkArea();
+    width = area_.w;
+    height = area_.h;
+    measured_ = {0, 0, width, height};
+    if (!manager_) return width > 0 && height > 0;
+    std::string why;
+    if (Create(Mode{area_.w, area_.h, 256, true}, 1, why) && Mapped()) {
+      Window root;
+      int x, y;
+      unsigned w, h, border, depth;
+      if (XGetGeometry(display_, window_, &root, &x, &y, &w, &h, &border, &depth)) {
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+      }
+    }
+    Close();
+    measured_ = {0, 0, width, height};
+    return width > 0 && height > 0;
+  }
+
+  bool Open(const Mode& mode, const SurfaceCopy& copy, std::string& why) override {
+    scale_ = ScaleFor(mode, measured_.w, measured_.h);
+    if (!Create(mode, scale_, why)) return false;
+    painter_ = MakeX11Painter(display_, window_, scale_, why);
+    if (painter_ == nullptr) {
+      Close();
+      return false;
+    }
+    // On the screen when graphics are open; its Expose events wait in the queue.
+    Mapped();
+    copy_ = &copy;
+    return true;
+  }
+
+  void ReportNoWindow(const char* why) noexcept override {
+    char text[512];
+    std::snprintf(text, sizeof text, "The drawing window could not be created: %s", why);
+    if (ShowX11MessageBox(kWindowTitle, text)) return;
+    std::fprintf(stderr, "%s\n", text);
+    std::fflush(stderr);
+  }
+
+  void Paint(const Rect& area) override {
+    if (painter_ != nullptr && copy_ != nullptr) painter_->Paint(*copy_, area);
+  }
+
+  void Hide() override {
+    if (window_ == None) return;
+    XWithdrawWindow(display_, window_, screen_);
+    XFlush(display_);
+  }
+  void Show() override {
+    if (window_ == None) return;
+    XMapRaised(display_, window_);
+    XFlush(display_);
+  }
+
+  bool Wait(Rect& exposed) override {
+    bool woken = false;
+    for (;;) {
+      while (window_ != None && XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        Handle(event, exposed);
+      }
+      if (window_ == None) return false;
+      if (woken || !exposed.Empty()) return true;
+      pollfd waits[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_read_, POLLIN, 0}};
+      if (poll(waits, 2, -1) < 0) continue;  // a signal
+      if (waits[1].revents != 0) {
+        char drained[64];
+        while (read(wake_read_, drained, sizeof drained) > 0) {
+        }
+        woken = true;
+      }
+    }
+  }
+
+  // From the drawing thread: a byte in the pipe ends the poll in progress,
+  // or the next one. A full pipe has a wake waiting already.
+  void Wake() override {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(wake_write_, &byte, 1);
+  }
+
+  void SetTitle(const std::string& title) override {
+    title_ = title;
+    if (window_ != None) Name();
+  }
+
+  void ShowPointer(bool shown) override {
+    pointer_shown_ = shown;
+    if (window_ != None) Pointer();
+  }
+
+  void Close() override {
+    painter_.reset();
+    if (window_ != None) {
+      XDestroyWindow(display_, window_);
+      XSync(display_, False);
+    }
+    window_ = None;
+    copy_ = nullptr;
+  }
+
+ private:
+  enum AtomIndex : size_t {
+    kWmProtocols,
+    kWmDeleteWindow,
+    kNetWmName,
+    kNetWmIconName,
+    kUtf8String,
+    kNetWmPid,
+    kNetWmState,
+    kMaximizedVert,
+    kMaximizedHorz,
+    kNetWorkArea,
+    kNetCurrentDesktop,
+    kNetSupportingWmCheck,
+    kAtomCount
+  };
+  static constexpr const char* kAtomNames[kAtomCount] = {"WM_PROTOCOLS",
+                                                         "WM_DELETE_WINDOW",
+                                                         "_NET_WM_NAME",
+                                                         "_NET_WM_ICON_NAME",
+                                                         "UTF8_STRING",
+                                                         "_NET_WM_PID",
+                                                         "_NET_WM_STATE",
+                                                         "_NET_WM_STATE_MAXIMIZED_VERT",
+                                                         "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                                         "_NET_WORKAREA",
+                                                         "_NET_CURRENT_DESKTOP",
+                                                         "_NET_SUPPORTING_WM_CHECK"};
+
+  // The 32-bit items of a property of `window` (longs, as Xlib gives them).
+  std::vector<long> Cardinals(Window window, Atom property, Atom type) {
+    Atom got_type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::vector<long> items;
+    if (XGetWindowProperty(display_, window, property, 0, 1024, False, type, &got_type, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr && format == 32)
+      items.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data != nullptr) XFree(data);
+    return items;
+  }
+
+  bool WindowManagerRuns() {
+    const std::vector<long> check = Cardinals(root_, atoms_[kNetSupportingWmCheck], XA_WINDOW);
+    return !check.empty() && check[0] != 0;
+  }
+
+  // The current desktop's work area, where the manager says what it is.
+  void ReadWorkArea() {
+    const std::vector<long> area = Cardinals(root_, atoms_[kNetWorkArea], XA_CARDINAL);
+    const std::vector<long> current = Cardinals(root_, atoms_[kNetCurrentDesktop], XA_CARDINAL);
+    size_t at = current.empty() ? 0 : static_cast<size_t>(current[0]) * 4;
+    if (at + 4 > area.size()) at = 0;
+    if (area.size() >= at + 4 && area[at + 2] > 0 && area[at + 3] > 0)
+      area_ = {static_cast<int>(area[at]), static_cast<int>(area[at + 1]),
+               static_cast<int>(area[at + 2]), static_cast<int>(area[at + 3])};
+  }
+
+  // An unmapped window for `mode` at `scale`, in the desktop's visual, its
+  // background black until the painter sets it up.
+  bool Create(const Mode& mode, int scale, std::string& why) {
+    Close();
+    const bool maximized = mode.maximized;
+    const int w = maximized ? std::max(measured_.w, 1) : mode.width * scale;
+    const int h = maximized ? std::max(measured_.h, 1) : mode.height * scale;
+    const int x = maximized ? area_.x : area_.x + std::max(0, (area_.w - w) / 2);
+    const int y = maximized ? area_.y : area_.y + std::max(0, (area_.h - h) / 2);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(display_, screen_);
+    attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                            ButtonReleaseMask | PointerMotionMask | FocusChangeMask |
+                            StructureNotifyMask;
+    window_ = XCreateWindow(display_, root_, x, y, static_cast<unsigned>(w),
+                            static_cast<unsigned>(h), 0, CopyFromParent, InputOutput,
+                            CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    if (window_ == None) {
+      why = "the display server made no window";
+      return false;
+    }
+    XSizeHints* size = XAllocSizeHints();
+    XWMHints* hints = XAllocWMHints();
+    XClassHint* names = XAllocClassHint();
+    if (size == nullptr || hints == nullptr || names == nullptr) {
+      XFree(size);
+      XFree(hints);
+      XFree(names);
+      Close();
+      why = std::strerror(ENOMEM);
+      return false;
+    }
+    size->flags = PPosition | PSize;
+    size->x = x;
+    size->y = y;
+    size->width = w;
+    size->height = h;
+    if (!maximized) {
+      // The page's pixels, whole: the window keeps its size.
+      size->flags |= PMinSize | PMaxSize;
+      size->min_width = size->max_width = w;
+      size->min_height = size->max_height = h;
+    }
+    hints->flags = InputHint | StateHint;
+    hints->input = True;
+    hints->initial_state = NormalState;
+    char res_name[] = "graph", res_class[] = "Graph";
+    names->res_name = res_name;
+    names->res_class = res_class;
+    XSetWMProperties(display_, window_, nullptr, nullptr, nullptr, 0, size, hints, names);
+    XFree(size);
+    XFree(hints);
+    XFree(names);
+    XSetWMProtocols(display_, window_, &atoms_[kWmDeleteWindow], 1);
+    const long pid = static_cast<long>(getpid());
+    XChangeProperty(display_, window_, atoms_[kNetWmPid], XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    if (maximized && manager_) {
+      const Atom state[2] = {atoms_[kMaximizedVert], atoms_[kMaximizedHorz]};
+      XChangeProperty(display_, window_, atoms_[kNetWmState], XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(state), 2);
+    }
+    Name();
+    Pointer();
+    return true;
+  }
+
+  // Maps the window and waits, within a bound, until it is mapped. A
+  // window manager that is still starting may drop the request: it is made
+  // again while no answer comes.
+  bool Mapped() {
+    const auto start = std::chrono::steady_clock::now();
+    auto asked = start - std::chrono::milliseconds(kMapAgainMs);
+    for (;;) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - asked >= std::chrono::milliseconds(kMapAgainMs)) {
+        XMapRaised(display_, window_);
+        XFlush(display_);
+        asked = now;
+      }
+      XEvent event;
+      if (XCheckTypedWindowEvent(display_, window_, MapNotify, &event)) return true;
+      const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - start);
+      if (waited.count() >= kMapPatienceMs) return false;
+      pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+      poll(&connection, 1, kMapAgainMs);
+    }
+  }
+
+  // The title, in UTF-8 for the manager and in Latin-1 where it has only that.
+  void Name() {
+    const auto* utf8 = reinterpret_cast<const unsigned char*>(title_.c_str());
+    const int size = static_cast<int>(title_.size());
+    XChangeProperty(display_, window_, atoms_[kNetWmName], atoms_[kUtf8String], 8, PropModeReplace,
+                    utf8, size);
+    XChangeProperty(display_, window_, atoms_[kNetWmIconName], atoms_[kUtf8String], 8,
+                    PropModeReplace, utf8, size);
+    std::string latin;
+    for (size_t i = 0; i < title_.size();) {
+      const unsigned char c = utf8[i];
+      const int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+      char32_t code = more > 0 ? c & (0x3F >> more) : c;
+      for (int k = 1; k <= more && i + k < title_.size(); ++k)
+        code = (code << 6) | (utf8[i + k] & 0x3F);
+      latin += code < 0x100 ? static_cast<char>(code) : '?';
+      i += static_cast<size_t>(more) + 1;
+    }
+    XChangeProperty(display_, window_, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(latin.data()),
+                    static_cast<int>(latin.size()));
+    XFlush(display_);
+  }
+
+  void Pointer() {
+    if (pointer_shown_) {
+      XUndefineCursor(display_, window_);
+    } else {
+      if (blank_ == None) {
+        const char bits[1] = {0};
+        const Pixmap empty = XCreateBitmapFromData(display_, window_, bits, 1, 1);
+        XColor black{};
+        blank_ = XCreatePixmapCursor(display_, empty, empty, &black, &black, 0, 0);
+        XFreePixmap(display_, empty);
+      }
+      XDefineCursor(display_, window_, blank_);
+    }
+    XFlush(display_);
+  }
+
+  // One event of the window: what it uncovered goes to `exposed` (in page
+  // pixels), keys and the mouse to the input queue; the close request closes it.
+  void Handle(XEvent& event, Rect& exposed) {
+    if (event.xany.window != window_) return;  // one gone, or a reply to the painter
+    switch (event.type) {
+      case Expose: {
+        const XExposeEvent& e = event.xexpose;
+        const int x0 = e.x / scale_, y0 = e.y / scale_;
+        const int x1 = (e.x + e.width + scale_ - 1) / scale_;
+        const int y1 = (e.y + e.height + scale_ - 1) / scale_;
+        exposed = exposed.Union(Rect{x0, y0, x1 - x0, y1 - y0});
+        break;
+      }
+      case ClientMessage:
+        if (event.xclient.message_type == atoms_[kWmProtocols] &&
+            static_cast<Atom>(event.xclient.data.l[0]) == atoms_[kWmDeleteWindow])
+          Close();
+        break;
+      case DestroyNotify:
+        window_ = None;  // gone from under us
+        painter_.reset();
+        copy_ = nullptr;
+        break;
+      case FocusOut:
+        if (input_ != nullptr && event.xfocus.detail != NotifyInferior) input_->ReleaseAll();
+        break;
+      case KeyPress:
+      case KeyRelease:
+        if (input_ != nullptr) Key(event.xkey);
+        break;
+      case ButtonPress:
+      case ButtonRelease:
+        if (input_ != nullptr) Button(event.xbutton);
+        break;
+      case MotionNotify:
+        if (input_ != nullptr)
+          input_->Move(Clamp(Down(event.xmotion.x, scale_)), Clamp(Down(event.xmotion.y, scale_)));
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Key(XKeyEvent& event) {
+    char text[32];
+    KeySym sym = NoSymbol;
+    XLookupString(&event, text, sizeof text, &sym, nullptr);
+    const KeySym plain = XLookupKeysym(&event, 0);
+    const bool down = event.type == KeyPress;
+    if (const uint8_t scan = ScanOf(sym, plain); scan != 0) input_->Held(scan, down);
+    if (!down) return;
+    KeyStroke stroke;
+    stroke.shift = (event.state & ShiftMask) != 0;
+    stroke.ctrl = (event.state & ControlMask) != 0;
+    stroke.alt = (event.state & Mod1Mask) != 0;
+    stroke.extended = ExtendedOf(sym);
+    if (stroke.extended == 0) stroke.character = CharacterOf(sym);
+    input_->Key(Translate(stroke).View());
+  }
+
+  void Button(const XButtonEvent& event) {
+    const int16_t x = Clamp(Down(event.x, scale_)), y = Clamp(Down(event.y, scale_));
+    const bool press = event.type == ButtonPress;
+    if (event.button == Button4 || event.button == Button5) {
+      if (press)
+        input_->Mouse(PointerEvent{event.button == Button4 ? kWheelUp : kWheelDown, 0, x, y});
+      return;
+    }
+    if (const uint16_t button = ButtonOf(event.button); button != 0)
+      input_->Mouse(PointerEvent{press ? kPress : kRelease, button, x, y});
+  }
+
+  // Set before the display connection is used and put back after it closed
+  // (the destructor body).
+  DisplayErrorsIgnored display_errors_;
+  Display* display_;
+  int wake_read_, wake_write_;
+  Window root_ = None;
+  int screen_ = 0;
+  Atom atoms_[kAtomCount] = {};
+  bool manager_ = false;
+  Rect area_;      // the work area, on the root window
+  Rect measured_;  // the client area of a maximized window
+  Window window_ = None;
+  int scale_ = 1;
+  std::unique_ptr<Painter> painter_;
+  const SurfaceCopy* copy_ = nullptr;
+  std::string title_ = kWindowTitle;
+  bool pointer_shown_ = true;
+  Cursor blank_ = None;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowSystem> StartWindowSystem() {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') return nullptr;
+  int wake[2];
+  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    close(wake[0]);
+    close(wake[1]);
+    return nullptr;
+  }
+  return std::make_unique<X11WindowSystem>(display, wake[0], wake[1]);
+}
+
+}  // namespace graph::desktop
