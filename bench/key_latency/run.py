@@ -27,16 +27,13 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from virtual_screen import start_screen  # noqa: E402
+from virtual_screen import QUIET, WINE_SCRIPT, managed_screen, wine_desktop  # noqa: E402
 
 SCREEN = (1600, 1000)
 TITLE = "Graph window application"
 FLOOR_TITLE = "Key floor"
 LATENCY_RATIO, LATENCY_SLACK_MS = 1.2, 1.0  # within 1.2x of the floor plus 1 ms
 WAIT_TICKS = 0
-WINE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
-                           "wine.sh")
-QUIET = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def wait_for(condition, what, bound=60):
@@ -143,22 +140,12 @@ def native(args):
     bin_dir = os.path.abspath(os.path.join(args.build, "bin"))
     program = [os.path.join(bin_dir, "keys_program")]
     probe = os.path.join(os.path.abspath(args.probe_build), "bin", "key_probe")
-    server, env = start_screen(SCREEN)
-    manager = subprocess.Popen(["openbox", "--sm-disable"], env=env, **QUIET)
-    try:
-        wait_for(lambda: b"window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True).stdout,
-            "the window manager")
+    with managed_screen(SCREEN) as env:
         lat, size = latencies(program + ["echo"], TITLE, env, bin_dir, probe, args.keys)
         floor, _ = latencies([os.path.join(bin_dir, "xlib_keys"), str(size[0]), str(size[1])],
                              FLOOR_TITLE, env, bin_dir, probe, args.keys)
         waited = waiting_ticks(program + ["wait"], env, bin_dir, args.wait, False)
         delays = overshoots(program, env, bin_dir)
-    finally:
-        manager.kill()
-        manager.wait()
-        server.kill()
-        server.wait()
     report(lat, floor, size, waited, args.wait, delays, "native")
 
 
@@ -168,30 +155,12 @@ def wine(args):
     probe = os.path.join(os.path.abspath(args.probe_build), "bin", "key_probe")
     run = [WINE_SCRIPT, "run", prefix]
     program = run + [os.path.join(bin_dir, "keys_program.exe")]
-    server, env = start_screen(SCREEN)
-    manager = subprocess.Popen(["openbox", "--sm-disable"], env=env, **QUIET)
-    session = None
-    try:
-        wait_for(lambda: b"window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True).stdout,
-            "the window manager")
-        subprocess.run([WINE_SCRIPT, "prefix", prefix], env=env, check=True, **QUIET)
-        session = subprocess.Popen([WINE_SCRIPT, "server", prefix], env=env,
-                                   start_new_session=True, **QUIET)
-        subprocess.run(run + ["cmd", "/c", "exit"], env=env, check=True, timeout=120, **QUIET)
+    with wine_desktop(SCREEN, prefix) as env:
         lat, size = latencies(program + ["echo"], TITLE, env, bin_dir, probe, args.keys)
         floor, _ = latencies(run + [os.path.join(bin_dir, "win32_keys.exe"), str(size[0]),
                                     str(size[1])], FLOOR_TITLE, env, bin_dir, probe, args.keys)
         waited = waiting_ticks(program + ["wait"], env, bin_dir, args.wait, True)
         delays = overshoots(program, env, bin_dir)
-    finally:
-        if session is not None:
-            subprocess.run([WINE_SCRIPT, "kill", prefix], env=env, **QUIET)
-            session.wait(timeout=60)
-        manager.kill()
-        manager.wait()
-        server.kill()
-        server.wait()
     report(lat, floor, size, waited, args.wait, delays, "Wine")
 
 

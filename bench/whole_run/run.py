@@ -25,14 +25,13 @@ CPU time of the program's own process while it waits, in clock ticks.
 """
 
 import argparse
-import contextlib
 import os
 import statistics
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from virtual_screen import start_screen  # noqa: E402
+from virtual_screen import WINE_SCRIPT, managed_screen, wine_desktop  # noqa: E402
 import time
 
 SCREEN = (1600, 1000)
@@ -46,8 +45,6 @@ CPU_TARGET_PERCENT = 1.0
 # Under Wine: wall time as a ratio to the Win32 floor; ticks while waiting.
 WINE_WALL_TARGET = 1.3
 WINE_TICKS_TARGET = 0
-WINE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
-                           "wine.sh")
 
 
 def one_run(command, env, cwd):
@@ -60,29 +57,6 @@ def one_run(command, env, cwd):
     if int(status) != 0:
         sys.exit("%s ended with status %s" % (" ".join(command), status.decode()))
     return float(wall), int(peak), float(cpu)
-
-
-@contextlib.contextmanager
-def managed_screen(size):
-    """Xvfb with openbox on it, as a desktop has; yields the environment."""
-    server, env = start_screen(size)
-    manager = None
-    try:
-        manager = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 30
-        while b"window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                 env=env, capture_output=True).stdout:
-            if time.monotonic() > deadline:
-                sys.exit("the window manager did not start")
-            time.sleep(0.02)
-        yield env
-    finally:
-        if manager is not None:
-            manager.kill()
-            manager.wait()
-        server.kill()
-        server.wait()
 
 
 def cpu_seconds(pid):
@@ -115,37 +89,6 @@ def waiting_cpu(program, env, cwd, seconds):
     return 100.0 * used / elapsed
 
 
-@contextlib.contextmanager
-def wine_desktop(prefix):
-    """Xvfb, openbox and a warm Wine session in `prefix`; yields the environment."""
-    server, env = start_screen(SCREEN)
-    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    manager = wine = None
-    try:
-        manager = subprocess.Popen(["openbox", "--sm-disable"], env=env, **quiet)
-        deadline = time.monotonic() + 30
-        while b"window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                 env=env, capture_output=True).stdout:
-            if time.monotonic() > deadline:
-                sys.exit("the window manager did not start")
-            time.sleep(0.02)
-        subprocess.run([WINE_SCRIPT, "prefix", prefix], env=env, check=True, **quiet)
-        wine = subprocess.Popen([WINE_SCRIPT, "server", prefix], env=env, start_new_session=True,
-                                **quiet)
-        subprocess.run([WINE_SCRIPT, "run", prefix, "cmd", "/c", "exit"], env=env, check=True,
-                       timeout=120, **quiet)
-        yield env
-    finally:
-        if wine is not None:
-            subprocess.run([WINE_SCRIPT, "kill", prefix], env=env, **quiet)
-            wine.wait(timeout=60)
-        if manager is not None:
-            manager.kill()
-            manager.wait()
-        server.kill()
-        server.wait()
-
-
 def wine_run(command, env, cwd):
     """Wall time (s) of one run under Wine with empty input."""
     start = time.monotonic()
@@ -174,7 +117,7 @@ def wine_main(args):
         if not os.path.exists(os.path.join(bin_dir, exe)):
             sys.exit("missing %s: build %s first" % (exe, args.build))
     walls = {name: [] for name, _ in programs}
-    with wine_desktop(prefix) as env:
+    with wine_desktop(SCREEN, prefix) as env:
         commands = [(name, [WINE_SCRIPT, "run", prefix, os.path.join(bin_dir, exe)])
                     for name, exe in programs]
         for name, command in commands:  # once each, to warm the caches
