@@ -2,10 +2,6 @@
 // happens without open graphics.
 #include <graph/graph.h>
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +17,10 @@
 #include "offscreen.h"
 #include "sheet.h"
 #include "stroked_fixture.h"
+
+#ifndef _WIN32
+#include "address_space.h"
+#endif
 
 namespace {
 
@@ -403,41 +403,10 @@ TEST(NoGraphicsDeathTest, FirstBarOfAFailedOpenEndsTheProcess) {
 #ifndef _WIN32  // resource limits of this kind are POSIX's
 
 // Memory and threads that cannot be had. The address space is limited for a
-// child process only; the sanitizers reserve more address space than any
-// such limit allows, so there these cases cannot run.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-// Leaves the process `room` bytes of address space beyond what it uses now.
-// The hard limit stays, so the old limit can be put back.
-rlimit LimitAddressSpace(size_t room) {
-  rlimit old{};
-  getrlimit(RLIMIT_AS, &old);
-  size_t pages = 0;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%zu", &pages) != 1) pages = 0;
-    std::fclose(f);
-  }
-  rlimit tight = old;
-  tight.rlim_cur = pages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) + room;
-  setrlimit(RLIMIT_AS, &tight);
-  return old;
-}
-
-void Require(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "%s\n", what);
-  std::_Exit(1);
-}
+// child process only.
+using testing_support::kSanitized;
+using testing_support::LimitAddressSpace;
+using testing_support::Require;
 
 void OpenMoreThanTheMemoryHolds() {
   OpenOffscreen(64, 48);

@@ -16,8 +16,7 @@
 #include "surface/target.h"
 
 #ifndef _WIN32
-#include <sys/resource.h>
-#include <unistd.h>
+#include "address_space.h"
 #endif
 
 namespace {
@@ -101,23 +100,9 @@ TEST(Hostile, AMillionCharactersJustifiedToTheEndDrawWhatTheirLastOnesDraw) {
 
 #ifndef _WIN32
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-void Require(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "%s\n", what);
-  std::_Exit(1);
-}
+using testing_support::kSanitized;
+using testing_support::LimitAddressSpace;
+using testing_support::Require;
 
 // An XOR polyline across a page whose marks take 4.5 MB: with 1 MB of
 // address space left it changes nothing and says GrNoLoadMem; with the
@@ -133,16 +118,7 @@ void XorWithoutRoomForItsMarks() {
   SetWriteMode(XORPut);
   SetColor(0x33);
 
-  rlimit old{};
-  getrlimit(RLIMIT_AS, &old);
-  size_t pages = 0;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%zu", &pages) != 1) pages = 0;
-    std::fclose(f);
-  }
-  rlimit tight = old;
-  tight.rlim_cur = pages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) + (1u << 20);
-  setrlimit(RLIMIT_AS, &tight);
+  const rlimit old = LimitAddressSpace(1u << 20);
   DrawPoly(4, path);
   const int16_t result = GraphResult();
   setrlimit(RLIMIT_AS, &old);
