@@ -75,6 +75,14 @@ class Probe:
     def wait_answer(self, step, want, what):
         e2e.wait_until(lambda: self.ask(step) == want, what)
 
+    def mouse_events(self, count, what):
+        """Queued mouse events, asked for until at least `count` have come."""
+        events = []
+        e2e.wait_until(lambda: events.extend(
+            e for e in self.ask("events").split(",") if e != "none") or
+            len(events) >= count, what)
+        return events
+
 
 def title(screen, window):
     got = screen.tool("xprop", "-id", str(window), "_NET_WM_NAME").stdout.decode("utf-8", "replace")
@@ -136,10 +144,7 @@ def run(args, platform):
                 screen.tool("xdotool", "click", "1", "click", "4", "click", "5")
                 want = ["1 1 %d %d" % CLICK, "2 1 %d %d" % CLICK, "3 0 %d %d" % CLICK,
                         "4 0 %d %d" % CLICK]
-                events = []
-                e2e.wait_until(lambda: events.extend(
-                    e for e in probe.ask("events").split(",") if e != "none") or
-                    len(events) >= len(want), "the click and the wheel steps")
+                events = probe.mouse_events(len(want), "the click and the wheel steps")
                 e2e.expect(events[:len(want)] == want, "mouse events %r, expected %r"
                            % (events, want))
                 screen.tool("xdotool", "mousedown", "3")
@@ -220,10 +225,7 @@ def run_scaled(args, platform, forced, scale):
                 screen.tool("xdotool", "mousemove", "--sync", str(x0 + at[0]), str(y0 + at[1]))
                 screen.tool("xdotool", "click", "1")
                 want = ["1 1 %d %d" % CLICK, "2 1 %d %d" % CLICK]
-                events = []
-                e2e.wait_until(lambda: events.extend(
-                    e for e in probe.ask("events").split(",") if e != "none") or
-                    len(events) >= len(want), "the click")
+                events = probe.mouse_events(len(want), "the click")
                 e2e.expect(events[:len(want)] == want, "a click at window %r gave %r, expected %r"
                            % (at, events, want))
                 code, out, err = program.finish()
