@@ -44,44 +44,56 @@ class OutlineRows {
  public:
   OutlineRows(int a, int b)
       : a_(a),
-        a2_(Int{a} * a),
-        b2_(Int{b} * b),
-        limit_(4 * a2_ * b2_),
+        limit_(4 * (Int{a} * a) * (Int{b} * b)),
         y_(b),
-        fy_(a2_ * (2 * Int{b} - 1) * (2 * Int{b} - 1)),
-        gnext_(b2_),
-        gy_(4 * a2_ * b * b) {}
+        fy_(Int{a} * a * (2 * Int{b} - 1) * (2 * Int{b} - 1)),
+        dfy_(Int{a} * a * (8 * Int{b} - 8)),
+        ddfy_(8 * Int{a} * a),
+        dfx_(4 * Int{b} * b),
+        ddfx_(8 * Int{b} * b),
+        gnext_(Int{b} * b),
+        gy_(4 * Int{a} * a * b * b),
+        dgy_(4 * Int{a} * a * (2 * Int{b} - 1)) {}
 
-  Run Next(int k) {
+  // Called for k = b, b - 1, ..., 0 in turn. The differences of the squares
+  // are carried along with them, so the walks only add and compare.
+  GRAPH_INLINE Run Next(int k) {
     Run run;
     // The columns the flat walk puts in row k.
     while (x_ <= a_) {
       while (y_ > 0 && fx_ + fy_ > limit_) {
-        fy_ -= a2_ * (8 * Int{y_} - 8);  // (2y - 3)^2 = (2y - 1)^2 - 8y + 8
+        fy_ -= dfy_;  // (2y - 3)^2 = (2y - 1)^2 - 8y + 8
+        dfy_ -= ddfy_;
         --y_;
       }
       if (y_ != k) break;
       run.Add(x_);
-      fx_ += 4 * b2_ * (2 * Int{x_} + 1);
+      fx_ += dfx_;  // 4 b^2 (x + 1)^2 = 4 b^2 x^2 + 4 b^2 (2x + 1)
+      dfx_ += ddfx_;
       ++x_;
     }
     // The steep walk's column of row k: the last that is 0 or lies inside.
     while (s_ < a_ && gnext_ + gy_ <= limit_) {
       ++s_;
-      gnext_ += b2_ * 8 * Int{s_};  // (2s + 1)^2 = (2s - 1)^2 + 8s
+      dg_ += ddfx_;
+      gnext_ += dg_;  // (2s + 1)^2 = (2s - 1)^2 + 8s
     }
     run.Add(s_);
-    gy_ -= 4 * a2_ * (2 * Int{k} - 1);  // row k - 1 next
+    gy_ -= dgy_;  // row k - 1 next: 4 a^2 k^2 - 4 a^2 (2k - 1)
+    dgy_ -= ddfy_;
     return run;
   }
 
  private:
   int a_;
-  Int a2_, b2_, limit_;
+  Int limit_;
   int x_ = 0, y_;  // the flat walk: its next column, and that column's row so far
-  Int fx_ = 0, fy_;
-  int s_ = 0;       // the steep walk: its column
-  Int gnext_, gy_;  // b^2 (2s + 1)^2, 4 a^2 k^2
+  Int fx_ = 0, fy_;       // 4 b^2 x^2, a^2 (2y - 1)^2
+  Int dfy_, ddfy_;        // a^2 (8y - 8), 8 a^2
+  Int dfx_, ddfx_;        // 4 b^2 (2x + 1), 8 b^2
+  int s_ = 0;             // the steep walk: its column
+  Int gnext_, gy_;        // b^2 (2s + 1)^2, 4 a^2 k^2
+  Int dg_ = 0, dgy_;      // 8 b^2 s, 4 a^2 (2k - 1)
 };
 
 // A curve's rows: the thin outline, or for thickness 3 the band from the
@@ -99,7 +111,7 @@ class EdgeRows {
         innermost_(inner_ ? a - 1 : 0, inner_ ? b - 1 : 0) {}
 
   int Top() const { return thick_ ? b_ + 1 : b_; }
-  Run Next(int k) {
+  GRAPH_INLINE Run Next(int k) {
     Run run = outer_.Next(k);
     if (thick_ && k <= b_) run.Add(middle_.Next(k));
     if (inner_ && k <= b_ - 1) run.Add(innermost_.Next(k));
@@ -299,12 +311,53 @@ void PaintRows(Pen& pen_into, Fill& fill_into, int cx, int cy, int a, int b, boo
   if constexpr (kFilled) fill_into = fill;
 }
 
+// The same for a whole curve inside the clip: its box is its bounds, given
+// once, and each row and its mirror image are stored together.
+template <typename Int, bool kFilled, typename Pen, typename Fill>
+void PaintWholeRows(Pen& pen_into, Fill& fill_into, int cx, int cy, int a, int b, bool thick) {
+  EdgeRows<Int> rows(a, b, thick);
+  Pen pen = pen_into;
+  Fill fill = fill_into;
+  const int top = rows.Top();
+  pen.Include(cx - top + b - a, cy - top, cx + top - b + a, cy + top);
+  const auto both = [&](auto& p, int k, int x0, int x1) GRAPH_INLINE_LAMBDA {
+    if (k > 0)
+      p.MarkRuns(cy - k, cy + k, x0, x1);
+    else
+      p.MarkRun(cy, x0, x1);
+  };
+  for (int k = top; k >= 0; --k) {
+    const Run run = rows.Next(k);
+    if (run.lo == 0) {  // one run across, nothing inside
+      both(pen, k, cx - run.hi, cx + run.hi);
+      continue;
+    }
+    both(pen, k, cx - run.hi, cx - run.lo);
+    if constexpr (kFilled) {
+      if (k <= b) both(fill, k, cx - run.lo + 1, cx + run.lo - 1);
+    }
+    both(pen, k, cx + run.lo, cx + run.hi);
+  }
+  pen_into = pen;
+  if constexpr (kFilled) fill_into = fill;
+}
+
 // The rows in integers wide enough: 64 bits hold the sums while a * b stays
 // below 2^29; larger ellipses take 128.
 template <bool kFilled, typename Pen, typename Fill>
 void PaintCurve(Pen& pen, Fill& fill, int cx, int cy, int a, int b, bool thick,
                 const Wedge& wedge) {
-  if (int64_t{a + 2} * (b + 2) < (int64_t{1} << 29))
+  const bool narrow = int64_t{a + 2} * (b + 2) < (int64_t{1} << 29);
+  if constexpr (!Pen::kClips) {
+    if (wedge.All()) {
+      if (narrow)
+        PaintWholeRows<int64_t, kFilled>(pen, fill, cx, cy, a, b, thick);
+      else
+        PaintWholeRows<Wide, kFilled>(pen, fill, cx, cy, a, b, thick);
+      return;
+    }
+  }
+  if (narrow)
     PaintRows<int64_t, kFilled>(pen, fill, cx, cy, a, b, thick, wedge);
   else
     PaintRows<Wide, kFilled>(pen, fill, cx, cy, a, b, thick, wedge);

@@ -44,46 +44,65 @@ GRAPH_INLINE uint64_t Turned(uint64_t v, size_t k) {
   return std::rotr(v, static_cast<int>(8 * (k & 7)));
 }
 
-// Stores the period `v` over out[0, n), n >= 1: byte i gets byte i mod 8 of
-// v. Sixteen bytes a store, the last store overlapping the one before it in
-// phase; short runs in two overlapping stores. kOneColour: all of v's bytes
-// are alike, so no phase need be kept.
-template <bool kOneColour = false>
-GRAPH_INLINE void StorePeriod(uint8_t* __restrict out, size_t n, uint64_t v) {
-  const auto turned = [v](size_t k) { return kOneColour ? v : Turned(v, k); };
+// Stores the period v[r] over out[r][0, n) for each of kRows rows, n >= 1:
+// byte i gets byte i mod 8 of v[r]. Sixteen bytes a store, the last store
+// overlapping the one before it in phase; short runs in two overlapping
+// stores. The rows share one length, so the choices are made once for all
+// of them. kOneColour: all of v's bytes are alike, so no phase need be kept.
+template <bool kOneColour = false, int kRows = 1>
+GRAPH_INLINE void StorePeriods(uint8_t* const (&out)[kRows], const uint64_t (&v)[kRows], size_t n) {
+  const auto turned = [&v](int r, size_t k) { return kOneColour ? v[r] : Turned(v[r], k); };
   if (n >= 16) {
-    const uint64_t pair[2] = {v, v};
+    uint64_t pair[kRows][2];
+    for (int r = 0; r < kRows; ++r) pair[r][0] = pair[r][1] = v[r];
     size_t i = 0;
     for (; i + 32 <= n; i += 32) {
-      std::memcpy(out + i, pair, 16);
-      std::memcpy(out + i + 16, pair, 16);
+      for (int r = 0; r < kRows; ++r) {
+        std::memcpy(out[r] + i, pair[r], 16);
+        std::memcpy(out[r] + i + 16, pair[r], 16);
+      }
     }
     if (i + 16 <= n) {
-      std::memcpy(out + i, pair, 16);
+      for (int r = 0; r < kRows; ++r) std::memcpy(out[r] + i, pair[r], 16);
       i += 16;
     }
     if (i < n) {
-      const uint64_t t = turned(n - 16);
-      const uint64_t tail[2] = {t, t};
-      std::memcpy(out + n - 16, tail, 16);
+      for (int r = 0; r < kRows; ++r) {
+        const uint64_t t = turned(r, n - 16);
+        const uint64_t tail[2] = {t, t};
+        std::memcpy(out[r] + n - 16, tail, 16);
+      }
     }
     return;
   }
   if (n >= 8) {
-    const uint64_t t = turned(n - 8);
-    std::memcpy(out, &v, 8);
-    std::memcpy(out + n - 8, &t, 8);
+    for (int r = 0; r < kRows; ++r) {
+      const uint64_t t = turned(r, n - 8);
+      std::memcpy(out[r], &v[r], 8);
+      std::memcpy(out[r] + n - 8, &t, 8);
+    }
     return;
   }
   if (n >= 4) {
-    const auto head = static_cast<uint32_t>(v), tail = static_cast<uint32_t>(turned(n - 4));
-    std::memcpy(out, &head, 4);
-    std::memcpy(out + n - 4, &tail, 4);
+    for (int r = 0; r < kRows; ++r) {
+      const auto head = static_cast<uint32_t>(v[r]), tail = static_cast<uint32_t>(turned(r, n - 4));
+      std::memcpy(out[r], &head, 4);
+      std::memcpy(out[r] + n - 4, &tail, 4);
+    }
     return;
   }
-  out[0] = static_cast<uint8_t>(v);
-  if (n > 1) out[1] = static_cast<uint8_t>(v >> 8);
-  if (n > 2) out[2] = static_cast<uint8_t>(v >> 16);
+  for (int r = 0; r < kRows; ++r) {
+    out[r][0] = static_cast<uint8_t>(v[r]);
+    if (n > 1) out[r][1] = static_cast<uint8_t>(v[r] >> 8);
+    if (n > 2) out[r][2] = static_cast<uint8_t>(v[r] >> 16);
+  }
+}
+
+template <bool kOneColour = false>
+GRAPH_INLINE void StorePeriod(uint8_t* __restrict out, size_t n, uint64_t v) {
+  uint8_t* const rows[1] = {out};
+  const uint64_t values[1] = {v};
+  StorePeriods<kOneColour>(rows, values, n);
 }
 
 // Writers. Each stores runs x0..x1 (x0 <= x1) of row y, and single pixels,
@@ -106,6 +125,19 @@ struct SolidWriter {
       return;
     }
     StorePeriod<true>(out, n, Repeat(colour));
+  }
+  // The same columns of two rows.
+  GRAPH_INLINE void Span2(int y0, int y1, int x0, int x1) const {
+    const auto n = static_cast<size_t>(x1 - x0 + 1);
+    uint8_t* const out[2] = {pixels + y0 * stride + x0, pixels + y1 * stride + x0};
+    if (n >= 256) {
+      std::memset(out[0], colour, n);
+      std::memset(out[1], colour, n);
+      return;
+    }
+    const uint64_t v = Repeat(colour);
+    const uint64_t values[2] = {v, v};
+    StorePeriods<true>(out, values, n);
   }
   GRAPH_INLINE void Dot(int x, int y) const { pixels[y * stride + x] = colour; }
   // The set bits of an 8-pixel row at x..x+7, all inside the page: read, blended, written back.
@@ -137,6 +169,12 @@ struct PatternWriter {
     StorePeriod(pixels + y * stride + x0, static_cast<size_t>(x1 - x0 + 1),
                 Turned(period[y & 7], static_cast<size_t>(x0)));
   }
+  GRAPH_INLINE void Span2(int y0, int y1, int x0, int x1) const {
+    uint8_t* const out[2] = {pixels + y0 * stride + x0, pixels + y1 * stride + x0};
+    const uint64_t values[2] = {Turned(period[y0 & 7], static_cast<size_t>(x0)),
+                                Turned(period[y1 & 7], static_cast<size_t>(x0))};
+    StorePeriods(out, values, static_cast<size_t>(x1 - x0 + 1));
+  }
   GRAPH_INLINE void Dot(int x, int y) const {
     pixels[y * stride + x] = static_cast<uint8_t>(period[y & 7] >> (8 * (x & 7)));
   }
@@ -157,6 +195,8 @@ inline int PlainColour(const Brush& brush) {
 template <typename Writer, bool kClipped>
 class Painter {
  public:
+  static constexpr bool kClips = kClipped;
+
   Painter(const Writer& writer, const Rect& clip) : writer_(writer), clip_(clip) {}
 
   // Pixels x0..x1 of row y; nothing when x1 < x0.
@@ -211,6 +251,15 @@ class Painter {
   GRAPH_INLINE void Mark(int x, int y) {
     assert(clip_.Contains(x, y));
     writer_.Dot(x, y);
+  }
+  // Likewise runs x0..x1 (x0 <= x1) of row y, and of rows y and y2.
+  GRAPH_INLINE void MarkRun(int y, int x0, int x1) {
+    assert(x0 <= x1 && clip_.Contains(x0, y) && clip_.Contains(x1, y));
+    writer_.Span(y, x0, x1);
+  }
+  GRAPH_INLINE void MarkRuns(int y, int y2, int x0, int x1) {
+    assert(x0 <= x1 && clip_.Contains(x0, y) && clip_.Contains(x1, y2));
+    writer_.Span2(y, y2, x0, x1);
   }
 
   // The box of every pixel written so far; empty when none was.
