@@ -96,30 +96,42 @@ class OutlineRows {
   Int dg_ = 0, dgy_;      // 8 b^2 s, 4 a^2 (2k - 1)
 };
 
-// A curve's rows: the thin outline, or for thickness 3 the band from the
-// innermost to the outermost of the three outlines of half-axes one smaller,
-// equal and one larger. Rows Top() down to 0.
+// A curve's rows, Top() down to 0: the thin outline's, or for thickness 3
+// the band from the innermost to the outermost of the three outlines of
+// half-axes one smaller, equal and one larger. Two types, so that the thin
+// outline's walk has the registers to itself.
 template <typename Int>
-class EdgeRows {
+class ThinRows {
  public:
-  EdgeRows(int a, int b, bool thick)
-      : thick_(thick),
-        inner_(thick && a >= 1 && b >= 1),
+  ThinRows(int a, int b) : b_(b), outline_(a, b) {}
+  int Top() const { return b_; }
+  GRAPH_INLINE Run Next(int k) { return outline_.Next(k); }
+
+ private:
+  int b_;
+  OutlineRows<Int> outline_;
+};
+
+template <typename Int>
+class ThickRows {
+ public:
+  ThickRows(int a, int b)
+      : inner_(a >= 1 && b >= 1),
         b_(b),
-        outer_(thick ? a + 1 : a, thick ? b + 1 : b),
+        outer_(a + 1, b + 1),
         middle_(a, b),
         innermost_(inner_ ? a - 1 : 0, inner_ ? b - 1 : 0) {}
 
-  int Top() const { return thick_ ? b_ + 1 : b_; }
+  int Top() const { return b_ + 1; }
   GRAPH_INLINE Run Next(int k) {
     Run run = outer_.Next(k);
-    if (thick_ && k <= b_) run.Add(middle_.Next(k));
+    if (k <= b_) run.Add(middle_.Next(k));
     if (inner_ && k <= b_ - 1) run.Add(innermost_.Next(k));
     return run;
   }
 
  private:
-  bool thick_, inner_;
+  bool inner_;
   int b_;
   OutlineRows<Int> outer_, middle_, innermost_;
 };
@@ -129,9 +141,31 @@ int64_t FloorDiv(int64_t n, int64_t d) {
   if (n % d != 0 && ((n < 0) != (d < 0))) --q;
   return q;
 }
-int64_t CeilDiv(int64_t n, int64_t d) {
-  return -FloorDiv(-n, d);
-}
+
+// floor(c y / d) for y = y0, y0 + step, y0 + 2 step, ... (d > 0): one
+// division to start, then a quotient and remainder carried along.
+class FloorSteps {
+ public:
+  FloorSteps() = default;
+  FloorSteps(int64_t c, int64_t d, int64_t y0, int step) : d_(d) {
+    q_ = FloorDiv(c * y0, d);
+    r_ = c * y0 - q_ * d;
+    dq_ = FloorDiv(c * step, d);
+    dr_ = c * step - dq_ * d;
+  }
+  int64_t Value() const { return q_; }
+  void Next() {
+    q_ += dq_;
+    r_ += dr_;
+    if (r_ >= d_) {
+      r_ -= d_;
+      ++q_;
+    }
+  }
+
+ private:
+  int64_t d_ = 1, q_ = 0, r_ = 0, dq_ = 0, dr_ = 0;  // 0 <= r_, dr_ < d_
+};
 
 // Columns lo..hi of a row, counted from the centre; empty when hi < lo.
 struct Interval {
@@ -181,57 +215,85 @@ class Wedge {
 
   bool All() const { return kind_ == Kind::kAll; }
 
-  // The columns of row y (counted up) inside the wedge: 0, 1 or 2 intervals.
-  int Row(int64_t y, Interval out[2]) const {
-    switch (kind_) {
-      case Kind::kAll:
-        out[0] = kEverywhere;
-        return 1;
-      case Kind::kColumns:
-        out[0] = {lo_, hi_};
-        return 1;
-      case Kind::kRows:
-        out[0] = y >= lo_ && y <= hi_ ? kEverywhere : kNowhere;
-        return 1;
-      case Kind::kRay:
-        out[0] = RayRow(y);
-        return 1;
-      case Kind::kConvex: {
-        const Interval l = LeftOfStart(y), r = RightOfEnd(y);
-        out[0] = {std::max(l.lo, r.lo), std::min(l.hi, r.hi)};
-        return 1;
-      }
-      case Kind::kReflex: {
-        Interval l = LeftOfStart(y), r = RightOfEnd(y);
-        if (l.lo > r.lo) std::swap(l, r);
-        if (r.lo <= l.hi + 1) {
-          out[0] = {l.lo, std::max(l.hi, r.hi)};
+  // The wedge's columns row by row, for rows y0, y0 + step, ... (counted
+  // up), its sides' columns carried from row to row.
+  class Walk {
+   public:
+    Walk(const Wedge& w, int64_t y0, int step) : w_(w), y_(y0), step_(step) {
+      // The sides' columns as floor(c y / d), d > 0: floor(sx y / |sy|) and
+      // floor(-ex y / |ey|); see LeftOfStart and RightOfEnd for their use.
+      if (w.sy_ != 0) start_ = FloorSteps(w.sx_, std::abs(w.sy_), y0, step);
+      if (w.ey_ != 0) end_ = FloorSteps(-w.ex_, std::abs(w.ey_), y0, step);
+    }
+
+    // The columns of the current row inside the wedge: 0, 1 or 2 intervals.
+    int Row(Interval out[2]) const {
+      switch (w_.kind_) {
+        case Kind::kAll:
+          out[0] = kEverywhere;
+          return 1;
+        case Kind::kColumns:
+          out[0] = {w_.lo_, w_.hi_};
+          return 1;
+        case Kind::kRows:
+          out[0] = y_ >= w_.lo_ && y_ <= w_.hi_ ? kEverywhere : kNowhere;
+          return 1;
+        case Kind::kRay:
+          out[0] = w_.RayRow(y_);
+          return 1;
+        case Kind::kConvex: {
+          const Interval l = LeftOfStart(), r = RightOfEnd();
+          out[0] = {std::max(l.lo, r.lo), std::min(l.hi, r.hi)};
           return 1;
         }
-        out[0] = l;
-        out[1] = r;
-        return 2;
+        case Kind::kReflex: {
+          Interval l = LeftOfStart(), r = RightOfEnd();
+          if (l.lo > r.lo) std::swap(l, r);
+          if (r.lo <= l.hi + 1) {
+            out[0] = {l.lo, std::max(l.hi, r.hi)};
+            return 1;
+          }
+          out[0] = l;
+          out[1] = r;
+          return 2;
+        }
       }
+      return 0;
     }
-    return 0;
-  }
+    void Next() {
+      y_ += step_;
+      start_.Next();
+      end_.Next();
+    }
+
+   private:
+    // Points p with cross(start, p) >= 0: on the start direction or
+    // counter-clockwise of it: x <= floor(sx y / sy) when sy > 0, and
+    // x >= ceil(sx y / sy) = -floor(sx y / -sy) when sy < 0.
+    Interval LeftOfStart() const {
+      if (w_.sy_ > 0) return {-kFar, start_.Value()};
+      if (w_.sy_ < 0) return {-start_.Value(), kFar};
+      return w_.sx_ * y_ >= 0 ? kEverywhere : kNowhere;
+    }
+    // Points p with cross(p, end) >= 0: on the end direction or clockwise of
+    // it: x >= ceil(ex y / ey) = -floor(-ex y / ey) when ey > 0, and
+    // x <= floor(ex y / ey) = floor(-ex y / -ey) when ey < 0.
+    Interval RightOfEnd() const {
+      if (w_.ey_ > 0) return {-end_.Value(), kFar};
+      if (w_.ey_ < 0) return {-kFar, end_.Value()};
+      return w_.ex_ * y_ <= 0 ? kEverywhere : kNowhere;
+    }
+
+    const Wedge& w_;
+    int64_t y_;
+    int step_;
+    FloorSteps start_, end_;
+  };
 
  private:
   enum class Kind { kAll, kColumns, kRows, kRay, kConvex, kReflex };
   explicit Wedge(Kind kind) : kind_(kind) {}
 
-  // Points p with cross(start, p) >= 0: on the start direction or counter-clockwise of it.
-  Interval LeftOfStart(int64_t y) const {
-    if (sy_ > 0) return {-kFar, FloorDiv(sx_ * y, sy_)};
-    if (sy_ < 0) return {CeilDiv(sx_ * y, sy_), kFar};
-    return sx_ * y >= 0 ? kEverywhere : kNowhere;
-  }
-  // Points p with cross(p, end) >= 0: on the end direction or clockwise of it.
-  Interval RightOfEnd(int64_t y) const {
-    if (ey_ > 0) return {CeilDiv(ex_ * y, ey_), kFar};
-    if (ey_ < 0) return {-kFar, FloorDiv(ex_ * y, ey_)};
-    return ex_ * y <= 0 ? kEverywhere : kNowhere;
-  }
   // The points of the start direction itself.
   Interval RayRow(int64_t y) const {
     if (sy_ == 0) {
@@ -254,8 +316,8 @@ class Wedge {
 // all within the wedge. The runs do not meet the inside, so no pixel is
 // painted twice: a row is one call, its outline, fill and outline in turn.
 template <bool kFilled, typename Pen, typename Fill>
-GRAPH_INLINE void PaintRow(Pen& pen, Fill& fill, int cx, int py, int up, const Run& run, int inside,
-                           const Wedge& wedge) {
+GRAPH_INLINE void PaintRow(Pen& pen, Fill& fill, int cx, int py, const Run& run, int inside,
+                           const Wedge& wedge, const Wedge::Walk& walk) {
   if (wedge.All()) {    // the common case, without intervals
     if (run.lo == 0) {  // one run across, nothing inside
       pen.Span(py, cx - run.hi, cx + run.hi);
@@ -272,7 +334,7 @@ GRAPH_INLINE void PaintRow(Pen& pen, Fill& fill, int cx, int py, int up, const R
   const Interval runs[2] = {{-run.hi, run.lo == 0 ? run.hi : -run.lo}, {run.lo, run.hi}};
   const int pieces = run.lo == 0 ? 1 : 2;
   Interval keep[2];
-  const int parts = wedge.Row(up, keep);
+  const int parts = walk.Row(keep);
   for (int i = 0; i < parts; ++i) {
     // The part of s inside the wedge, in page columns; false when none is.
     const auto within = [&](Interval& s) -> bool {
@@ -294,18 +356,21 @@ GRAPH_INLINE void PaintRow(Pen& pen, Fill& fill, int cx, int py, int up, const R
 // centre; filled, the inside of each row of the thin outline's height is
 // filled up to the edge's runs. The runs are the thin outline's, or the
 // band's, which reach further out and start further in.
-template <typename Int, bool kFilled, typename Pen, typename Fill>
-void PaintRows(Pen& pen_into, Fill& fill_into, int cx, int cy, int a, int b, bool thick,
+template <bool kFilled, typename Rows, typename Pen, typename Fill>
+void PaintRows(Pen& pen_into, Fill& fill_into, int cx, int cy, int b, Rows rows,
                const Wedge& wedge) {
-  EdgeRows<Int> rows(a, b, thick);
   // Working copies of the painters: locals, kept in registers.
   Pen pen = pen_into;
   Fill fill = fill_into;
-  for (int k = rows.Top(); k >= 0; --k) {
+  const int top = rows.Top();
+  Wedge::Walk upper(wedge, top, -1), lower(wedge, -top, 1);  // rows k and -k
+  for (int k = top; k >= 0; --k) {
     const Run run = rows.Next(k);
     const int inside = kFilled && k <= b ? run.lo - 1 : -1;
-    PaintRow<kFilled>(pen, fill, cx, cy - k, k, run, inside, wedge);
-    if (k > 0) PaintRow<kFilled>(pen, fill, cx, cy + k, -k, run, inside, wedge);
+    PaintRow<kFilled>(pen, fill, cx, cy - k, run, inside, wedge, upper);
+    if (k > 0) PaintRow<kFilled>(pen, fill, cx, cy + k, run, inside, wedge, lower);
+    upper.Next();
+    lower.Next();
   }
   pen_into = pen;
   if constexpr (kFilled) fill_into = fill;
@@ -313,54 +378,55 @@ void PaintRows(Pen& pen_into, Fill& fill_into, int cx, int cy, int a, int b, boo
 
 // The same for a whole curve inside the clip: its box is its bounds, given
 // once, and each row and its mirror image are stored together.
-template <typename Int, bool kFilled, typename Pen, typename Fill>
-void PaintWholeRows(Pen& pen_into, Fill& fill_into, int cx, int cy, int a, int b, bool thick) {
-  EdgeRows<Int> rows(a, b, thick);
+template <bool kFilled, typename Rows, typename Pen, typename Fill>
+void PaintWholeRows(Pen& pen_into, Fill& fill_into, int cx, int cy, int a, int b, Rows rows) {
   Pen pen = pen_into;
   Fill fill = fill_into;
   const int top = rows.Top();
   pen.Include(cx - top + b - a, cy - top, cx + top - b + a, cy + top);
-  const auto both = [&](auto& p, int k, int x0, int x1) GRAPH_INLINE_LAMBDA {
-    if (k > 0)
-      p.MarkRuns(cy - k, cy + k, x0, x1);
-    else
-      p.MarkRun(cy, x0, x1);
-  };
-  for (int k = top; k >= 0; --k) {
+  // Row k and its mirror image: rows cy - k and cy + k, the same row when k is 0.
+  const auto row = [&](int k, auto&& put) GRAPH_INLINE_LAMBDA {
     const Run run = rows.Next(k);
     if (run.lo == 0) {  // one run across, nothing inside
-      both(pen, k, cx - run.hi, cx + run.hi);
-      continue;
+      put(pen, cx - run.hi, cx + run.hi);
+      return;
     }
-    both(pen, k, cx - run.hi, cx - run.lo);
+    put(pen, cx - run.hi, cx - run.lo);
     if constexpr (kFilled) {
-      if (k <= b) both(fill, k, cx - run.lo + 1, cx + run.lo - 1);
+      if (k <= b) put(fill, cx - run.lo + 1, cx + run.lo - 1);
     }
-    both(pen, k, cx + run.lo, cx + run.hi);
-  }
+    put(pen, cx + run.lo, cx + run.hi);
+  };
+  for (int k = top; k > 0; --k)
+    row(k, [&](auto& p, int x0, int x1) GRAPH_INLINE_LAMBDA { p.MarkRuns(cy - k, cy + k, x0, x1); });
+  row(0, [&](auto& p, int x0, int x1) { p.MarkRun(cy, x0, x1); });
   pen_into = pen;
   if constexpr (kFilled) fill_into = fill;
 }
 
-// The rows in integers wide enough: 64 bits hold the sums while a * b stays
-// below 2^29; larger ellipses take 128.
+// The rows in integers wide enough (64 bits hold the sums while a * b stays
+// below 2^29; larger ellipses take 128), thin or thick, the whole curve
+// inside the clip or not: each chosen once.
 template <bool kFilled, typename Pen, typename Fill>
 void PaintCurve(Pen& pen, Fill& fill, int cx, int cy, int a, int b, bool thick,
                 const Wedge& wedge) {
-  const bool narrow = int64_t{a + 2} * (b + 2) < (int64_t{1} << 29);
-  if constexpr (!Pen::kClips) {
-    if (wedge.All()) {
-      if (narrow)
-        PaintWholeRows<int64_t, kFilled>(pen, fill, cx, cy, a, b, thick);
-      else
-        PaintWholeRows<Wide, kFilled>(pen, fill, cx, cy, a, b, thick);
-      return;
+  const auto paint = [&](auto rows) {
+    if constexpr (!Pen::kClips) {
+      if (wedge.All()) return PaintWholeRows<kFilled>(pen, fill, cx, cy, a, b, rows);
     }
-  }
-  if (narrow)
-    PaintRows<int64_t, kFilled>(pen, fill, cx, cy, a, b, thick, wedge);
+    PaintRows<kFilled>(pen, fill, cx, cy, b, rows, wedge);
+  };
+  const auto in = [&](auto zero) {
+    using Int = decltype(zero);
+    if (thick)
+      paint(ThickRows<Int>(a, b));
+    else
+      paint(ThinRows<Int>(a, b));
+  };
+  if (int64_t{a + 2} * (b + 2) < (int64_t{1} << 29))
+    in(int64_t{0});
   else
-    PaintRows<Wide, kFilled>(pen, fill, cx, cy, a, b, thick, wedge);
+    in(Wide{0});
 }
 
 // The box a curve's pixels lie in: its half-axes, one more when thick.

@@ -91,10 +91,13 @@ GRAPH_INLINE void StorePeriods(uint8_t* const (&out)[kRows], const uint64_t (&v)
     }
     return;
   }
+  // One to three bytes: the first, the middle and the last, without a
+  // branch on the length (the outline's runs change it from row to row).
+  const size_t mid = n / 2, last = n - 1;
   for (int r = 0; r < kRows; ++r) {
     out[r][0] = static_cast<uint8_t>(v[r]);
-    if (n > 1) out[r][1] = static_cast<uint8_t>(v[r] >> 8);
-    if (n > 2) out[r][2] = static_cast<uint8_t>(v[r] >> 16);
+    out[r][mid] = static_cast<uint8_t>(v[r] >> (8 * mid));
+    out[r][last] = static_cast<uint8_t>(v[r] >> (8 * last));
   }
 }
 
