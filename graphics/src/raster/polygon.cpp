@@ -38,13 +38,13 @@ struct Edge {
     step = static_cast<int>(s);
     step_rest = static_cast<int>(dx - s * dy);
   }
-  void Next() {
-    column += step;
+  // Without a branch: whether the remainder wraps changes from row to row
+  // as the edge's slope has it, which no predictor follows.
+  GRAPH_INLINE void Next() {
     rest -= step_rest;
-    if (rest < 0) {
-      ++column;
-      rest += bottom - top;
-    }
+    const int wrap = rest < 0 ? 1 : 0;
+    column += step + wrap;
+    rest += wrap * (bottom - top);
   }
 };
 
@@ -134,8 +134,23 @@ void FillRows(P& into, Edges& edges, Edges& active, Edges& merged, int first, in
       ends = INT_MAX;
       for (const Edge& e : active) ends = std::min(ends, e.bottom);
     }
-    for (size_t i = 0; i + 1 < active.size(); i += 2)
-      painter.Span(y, active[i].column, active[i + 1].column - 1);
+    if (active.size() == 2) {
+      // Two edges, as every convex polygon has: the rows until one of them
+      // ends in a loop of their own, the edges in registers.
+      Edge l = active[0], r = active[1];
+      int until = std::min(ends - 1, last);  // the last row before a change
+      if (next < edges.size()) until = std::min(until, edges[next].top - 1);
+      for (;; ++y) {
+        painter.Span(y, std::min(l.column, r.column), std::max(l.column, r.column) - 1);
+        if (y == until) break;
+        l.Next();
+        r.Next();
+      }
+      active[0] = l, active[1] = r;
+    } else {
+      for (size_t i = 0; i + 1 < active.size(); i += 2)
+        painter.Span(y, active[i].column, active[i + 1].column - 1);
+    }
     if (y == last) break;
     // The next row's columns, and the order they come in.
     for (Edge& e : active) e.Next();

@@ -59,9 +59,11 @@ void FillBar(Target& t, int x1, int y1, int x2, int y2, const Pattern& pattern, 
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   const Rect box = Rect{x1, y1, x2, y2}.Intersect(t.Clip());
+  // The box is inside the clip, and is what the bar paints.
   PaintBrush(t, box, Brush{pattern, ink, paper}, [&](auto& painter) {
     Working work(painter);
-    for (int y = box.top; y <= box.bottom; ++y) work.p.Span(y, box.left, box.right);
+    work.p.Include(box.left, box.top, box.right, box.bottom);
+    for (int y = box.top; y <= box.bottom; ++y) work.p.MarkRun(y, box.left, box.right);
   });
 }
 

@@ -21,6 +21,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "surface/byte_mask.h"
 #include "surface/surface.h"
 #include "surface/target.h"
@@ -49,29 +53,46 @@ GRAPH_INLINE uint64_t Turned(uint64_t v, size_t k) {
 // overlapping the one before it in phase; short runs in two overlapping
 // stores. The rows share one length, so the choices are made once for all
 // of them. kOneColour: all of v's bytes are alike, so no phase need be kept.
+// Sixteen pixels of a period, stored in one instruction where the machine has one.
+#ifdef __SSE2__
+using Block = __m128i;
+GRAPH_INLINE Block Twice(uint64_t v) {
+  return _mm_set1_epi64x(static_cast<long long>(v));
+}
+GRAPH_INLINE void Store(uint8_t* out, Block b) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), b);
+}
+#else
+struct Block {
+  uint64_t half[2];
+};
+GRAPH_INLINE Block Twice(uint64_t v) {
+  return {{v, v}};
+}
+GRAPH_INLINE void Store(uint8_t* out, Block b) {
+  std::memcpy(out, b.half, 16);
+}
+#endif
+
 template <bool kOneColour = false, int kRows = 1>
 GRAPH_INLINE void StorePeriods(uint8_t* const (&out)[kRows], const uint64_t (&v)[kRows], size_t n) {
   const auto turned = [&v](int r, size_t k) { return kOneColour ? v[r] : Turned(v[r], k); };
   if (n >= 16) {
-    uint64_t pair[kRows][2];
-    for (int r = 0; r < kRows; ++r) pair[r][0] = pair[r][1] = v[r];
+    Block pair[kRows];
+    for (int r = 0; r < kRows; ++r) pair[r] = Twice(v[r]);
     size_t i = 0;
     for (; i + 32 <= n; i += 32) {
       for (int r = 0; r < kRows; ++r) {
-        std::memcpy(out[r] + i, pair[r], 16);
-        std::memcpy(out[r] + i + 16, pair[r], 16);
+        Store(out[r] + i, pair[r]);
+        Store(out[r] + i + 16, pair[r]);
       }
     }
     if (i + 16 <= n) {
-      for (int r = 0; r < kRows; ++r) std::memcpy(out[r] + i, pair[r], 16);
+      for (int r = 0; r < kRows; ++r) Store(out[r] + i, pair[r]);
       i += 16;
     }
     if (i < n) {
-      for (int r = 0; r < kRows; ++r) {
-        const uint64_t t = turned(r, n - 16);
-        const uint64_t tail[2] = {t, t};
-        std::memcpy(out[r] + n - 16, tail, 16);
-      }
+      for (int r = 0; r < kRows; ++r) Store(out[r] + n - 16, Twice(turned(r, n - 16)));
     }
     return;
   }
@@ -154,19 +175,30 @@ struct SolidWriter {
   }
 };
 
-// An 8x8 pattern: bits set in the ink, clear in the paper, in phase with the page.
+// An 8x8 pattern's rows as eight-pixel periods: bits set in the ink, clear
+// in the paper. Made once per call, for its PatternWriter to read.
+struct PatternPeriods {
+  uint64_t row[8];  // row y mod 8: the pixels of x = 0..7 mod 8
+
+  explicit PatternPeriods(const Brush& brush) {
+    for (int r = 0; r < 8; ++r) {
+      const uint64_t mask = ByteMask(brush.pattern[r]);
+      row[r] = (Repeat(brush.ink) & mask) | (Repeat(brush.paper) & ~mask);
+    }
+  }
+};
+
+// An 8x8 pattern, in phase with the page. It points to its periods rather
+// than holding them, so that a painter made of it is a few scalars the
+// compiler keeps in registers (an array indexed by the row would put the
+// whole painter, its box too, in memory).
 struct PatternWriter {
   uint8_t* pixels;
   ptrdiff_t stride;
-  uint64_t period[8];  // row y mod 8: the pixels of x = 0..7 mod 8
+  const uint64_t* period;
 
-  PatternWriter(Surface& page, const Brush& brush)
-      : pixels(page.pixels.data()), stride(page.width) {
-    for (int r = 0; r < 8; ++r) {
-      const uint64_t mask = ByteMask(brush.pattern[r]);
-      period[r] = (Repeat(brush.ink) & mask) | (Repeat(brush.paper) & ~mask);
-    }
-  }
+  PatternWriter(Surface& page, const PatternPeriods& periods)
+      : pixels(page.pixels.data()), stride(page.width), period(periods.row) {}
 
   GRAPH_INLINE void Span(int y, int x0, int x1) const {
     StorePeriod(pixels + y * stride + x0, static_cast<size_t>(x1 - x0 + 1),
@@ -352,7 +384,7 @@ void PaintBrush(Target& t, const Rect& bounds, const Brush& brush, Draw&& draw) 
   if (const int colour = PlainColour(brush); colour >= 0)
     Paint(t, bounds, SolidWriter(page, static_cast<uint8_t>(colour)), draw);
   else
-    Paint(t, bounds, PatternWriter(page, brush), draw);
+    Paint(t, bounds, PatternWriter(page, PatternPeriods(brush)), draw);
 }
 
 // Two painters clipped alike, for shapes that give each row its outline in
@@ -382,7 +414,7 @@ void PaintOutlined(Target& t, const Rect& bounds, uint8_t pen, const Brush& brus
   if (const int colour = PlainColour(brush); colour >= 0)
     both(SolidWriter(page, static_cast<uint8_t>(colour)));
   else
-    both(PatternWriter(page, brush));
+    both(PatternWriter(page, PatternPeriods(brush)));
 }
 
 }  // namespace graph
