@@ -330,25 +330,37 @@ GRAPH_INLINE void PaintRow(Pen& pen, Fill& fill, int cx, int py, const Run& run,
     pen.Span(py, cx + run.lo, cx + run.hi);
     return;
   }
-  // The left run and the right run, one run where they meet.
-  const Interval runs[2] = {{-run.hi, run.lo == 0 ? run.hi : -run.lo}, {run.lo, run.hi}};
-  const int pieces = run.lo == 0 ? 1 : 2;
+  // The row's pieces cut to each of the wedge's intervals, in columns from
+  // the centre. Inside the clip the row's box is given once, at its end.
   Interval keep[2];
   const int parts = walk.Row(keep);
-  for (int i = 0; i < parts; ++i) {
-    // The part of s inside the wedge, in page columns; false when none is.
-    const auto within = [&](Interval& s) -> bool {
-      s = {std::max(s.lo, keep[i].lo), std::min(s.hi, keep[i].hi)};
-      if (s.lo > s.hi) return false;
-      s.lo += cx, s.hi += cx;
-      return true;
-    };
-    Interval s = {-inside, inside};
-    if constexpr (kFilled) {
-      if (inside >= 0 && within(s)) fill.Span(py, static_cast<int>(s.lo), static_cast<int>(s.hi));
+  int left = INT_MAX, right = INT_MIN;
+  const auto put = [&](auto& p, int x0, int x1) GRAPH_INLINE_LAMBDA {
+    if (x0 > x1) return;
+    if constexpr (Pen::kClips) {
+      p.Span(py, cx + x0, cx + x1);
+    } else {
+      p.MarkRunCalled(py, cx + x0, cx + x1);
+      left = std::min(left, x0);
+      right = std::max(right, x1);
     }
-    for (int p = 0; p < pieces; ++p)
-      if (within(s = runs[p])) pen.Span(py, static_cast<int>(s.lo), static_cast<int>(s.hi));
+  };
+  for (int i = 0; i < parts; ++i) {
+    const int l = static_cast<int>(std::max<int64_t>(keep[i].lo, -run.hi));
+    const int r = static_cast<int>(std::min<int64_t>(keep[i].hi, run.hi));
+    if (l > r) continue;
+    if (run.lo == 0) {  // one run across, nothing inside
+      put(pen, l, r);
+      continue;
+    }
+    put(pen, l, std::min(r, -run.lo));
+    if constexpr (kFilled) {
+      if (inside >= 0) put(fill, std::max(l, -inside), std::min(r, inside));
+    }
+    put(pen, std::max(l, run.lo), r);
+  }
+  if constexpr (!Pen::kClips) {
+    if (left <= right) pen.Include(cx + left, py, cx + right, py);
   }
 }
 

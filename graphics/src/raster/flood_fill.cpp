@@ -150,8 +150,8 @@ void FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush
     todo.push_back({y, FindSameLeft(row, x, clip.left, border) + 1,
                     FindSame(row, x, clip.right, border) - 1, 0, -1, y, 0, -1});
   }
-  // Pushes every run of row ny that meets [from, to], each extended to its ends.
-  const auto scan = [&](const Span& s, int ny, int from, int to) GRAPH_INLINE_LAMBDA {
+  // Gives found() every run of row ny that meets [from, to], each extended to its ends.
+  const auto scan = [&](const Span& s, int ny, int from, int to, auto&& found) GRAPH_INLINE_LAMBDA {
     if (from > to) return;
     const uint8_t* row = page.Row(ny);
     // The runs found here need not look again at s's run, nor at what s's finder looked at.
@@ -164,8 +164,7 @@ void FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush
       const int left = at == from ? FindSameLeft(row, at, clip.left, border) + 1 : at;
       const int right = FindSame(row, at, clip.right, border) - 1;
       // Runs never overlap, so one bit tells whether this one is done.
-      if (!filled.Test(ny, at))
-        todo.push_back({ny, left, right, from, to, s.y, done_left, done_right});
+      if (!filled.Test(ny, at)) found({ny, left, right, from, to, s.y, done_left, done_right});
       at = right + 2;
     }
   };
@@ -174,19 +173,34 @@ void FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush
     Working work(into);
     auto& painter = work.p;
     while (!todo.empty()) {
-      const Span s = todo.back();
+      Span s = todo.back();
       todo.pop_back();
       if (filled.Test(s.y, s.left)) continue;  // reached twice before it was filled
-      filled.Mark(s.y, s.left, s.right);
-      painter.Span(s.y, s.left, s.right);
-      for (const int ny : {s.y - 1, s.y + 1}) {
-        if (ny < clip.top || ny > clip.bottom) continue;
-        if (ny == s.py) {  // the finder's row: only beyond what is done with there
-          scan(s, ny, s.left, std::min(s.right, s.pleft - 1));
-          scan(s, ny, std::max(s.left, s.pright + 1), s.right);
-        } else {
-          scan(s, ny, s.left, s.right);
+      // The first run each span finds is followed at once, without the
+      // stack (nothing was filled since it was found to be unfilled); the
+      // others wait on it. A corridor is walked in this loop.
+      for (;;) {
+        filled.Mark(s.y, s.left, s.right);
+        painter.Span(s.y, s.left, s.right);
+        Span next;
+        bool have = false;
+        const auto found = [&](const Span& run) GRAPH_INLINE_LAMBDA {
+          if (have)
+            todo.push_back(run);
+          else
+            next = run, have = true;
+        };
+        for (const int ny : {s.y - 1, s.y + 1}) {
+          if (ny < clip.top || ny > clip.bottom) continue;
+          if (ny == s.py) {  // the finder's row: only beyond what is done with there
+            scan(s, ny, s.left, std::min(s.right, s.pleft - 1), found);
+            scan(s, ny, std::max(s.left, s.pright + 1), s.right, found);
+          } else {
+            scan(s, ny, s.left, s.right, found);
+          }
         }
+        if (!have) break;
+        s = next;
       }
     }
   });
