@@ -340,7 +340,7 @@ GRAPH_INLINE void PaintRow(Pen& pen, Fill& fill, int cx, int py, const Run& run,
     if constexpr (Pen::kClips) {
       p.Span(py, cx + x0, cx + x1);
     } else {
-      p.MarkRunCalled(py, cx + x0, cx + x1);
+      p.MarkRun(py, cx + x0, cx + x1);
       left = std::min(left, x0);
       right = std::max(right, x1);
     }

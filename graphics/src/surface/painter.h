@@ -227,11 +227,6 @@ inline int PlainColour(const Brush& brush) {
   return all ? brush.ink : none ? brush.paper : -1;
 }
 
-template <typename Writer>
-[[gnu::noinline]] void StoreRun(const Writer& writer, int y, int x0, int x1) {
-  writer.Span(y, x0, x1);
-}
-
 template <typename Writer, bool kClipped>
 class Painter {
  public:
@@ -296,13 +291,6 @@ class Painter {
   GRAPH_INLINE void MarkRun(int y, int x0, int x1) {
     assert(x0 <= x1 && clip_.Contains(x0, y) && clip_.Contains(x1, y));
     writer_.Span(y, x0, x1);
-  }
-  // MarkRun as a call: for shapes that store many short runs from many
-  // places in their row loop, where inlining every store would make the
-  // loop too big for the processor to keep decoded.
-  void MarkRunCalled(int y, int x0, int x1) {
-    assert(x0 <= x1 && clip_.Contains(x0, y) && clip_.Contains(x1, y));
-    StoreRun(writer_, y, x0, x1);
   }
   GRAPH_INLINE void MarkRuns(int y, int y2, int x0, int x1) {
     assert(x0 <= x1 && clip_.Contains(x0, y) && clip_.Contains(x1, y2));
