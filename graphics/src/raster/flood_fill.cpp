@@ -103,6 +103,10 @@ class Filled {
   void Mark(int y, int x0, int x1) {
     uint64_t* row = Row(y);
     const size_t first = static_cast<size_t>(x0 - left_), last = static_cast<size_t>(x1 - left_);
+    if (first == last) {  // a corridor's pixel
+      row[first / 64] |= uint64_t{1} << (first % 64);
+      return;
+    }
     const uint64_t head = ~uint64_t{0} << (first % 64), tail = ~uint64_t{0} >> (63 - last % 64);
     if (first / 64 == last / 64) {
       row[first / 64] |= head & tail;
@@ -181,7 +185,10 @@ void FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush
       // others wait on it. A corridor is walked in this loop.
       for (;;) {
         filled.Mark(s.y, s.left, s.right);
-        painter.Span(s.y, s.left, s.right);
+        if (s.left == s.right)
+          painter.Dot(s.left, s.y);
+        else
+          painter.Span(s.y, s.left, s.right);
         Span next;
         bool have = false;
         const auto found = [&](const Span& run) GRAPH_INLINE_LAMBDA {
@@ -190,15 +197,17 @@ void FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush
           else
             next = run, have = true;
         };
-        for (const int ny : {s.y - 1, s.y + 1}) {
-          if (ny < clip.top || ny > clip.bottom) continue;
+        const auto side = [&](int ny) GRAPH_INLINE_LAMBDA {
+          if (ny < clip.top || ny > clip.bottom) return;
           if (ny == s.py) {  // the finder's row: only beyond what is done with there
             scan(s, ny, s.left, std::min(s.right, s.pleft - 1), found);
             scan(s, ny, std::max(s.left, s.pright + 1), s.right, found);
           } else {
             scan(s, ny, s.left, s.right, found);
           }
-        }
+        };
+        side(s.y - 1);
+        side(s.y + 1);
         if (!have) break;
         s = next;
       }
