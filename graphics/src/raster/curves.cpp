@@ -87,13 +87,13 @@ class OutlineRows {
  private:
   int a_;
   Int limit_;
-  int x_ = 0, y_;  // the flat walk: its next column, and that column's row so far
-  Int fx_ = 0, fy_;       // 4 b^2 x^2, a^2 (2y - 1)^2
-  Int dfy_, ddfy_;        // a^2 (8y - 8), 8 a^2
-  Int dfx_, ddfx_;        // 4 b^2 (2x + 1), 8 b^2
-  int s_ = 0;             // the steep walk: its column
-  Int gnext_, gy_;        // b^2 (2s + 1)^2, 4 a^2 k^2
-  Int dg_ = 0, dgy_;      // 8 b^2 s, 4 a^2 (2k - 1)
+  int x_ = 0, y_;     // the flat walk: its next column, and that column's row so far
+  Int fx_ = 0, fy_;   // 4 b^2 x^2, a^2 (2y - 1)^2
+  Int dfy_, ddfy_;    // a^2 (8y - 8), 8 a^2
+  Int dfx_, ddfx_;    // 4 b^2 (2x + 1), 8 b^2
+  int s_ = 0;         // the steep walk: its column
+  Int gnext_, gy_;    // b^2 (2s + 1)^2, 4 a^2 k^2
+  Int dg_ = 0, dgy_;  // 8 b^2 s, 4 a^2 (2k - 1)
 };
 
 // A curve's rows, Top() down to 0: the thin outline's, or for thickness 3
@@ -410,7 +410,8 @@ void PaintWholeRows(Pen& pen_into, Fill& fill_into, int cx, int cy, int a, int b
     put(pen, cx + run.lo, cx + run.hi);
   };
   for (int k = top; k > 0; --k)
-    row(k, [&](auto& p, int x0, int x1) GRAPH_INLINE_LAMBDA { p.MarkRuns(cy - k, cy + k, x0, x1); });
+    row(k,
+        [&](auto& p, int x0, int x1) GRAPH_INLINE_LAMBDA { p.MarkRuns(cy - k, cy + k, x0, x1); });
   row(0, [&](auto& p, int x0, int x1) { p.MarkRun(cy, x0, x1); });
   pen_into = pen;
   if constexpr (kFilled) fill_into = fill;

@@ -48,11 +48,6 @@ GRAPH_INLINE uint64_t Turned(uint64_t v, size_t k) {
   return std::rotr(v, static_cast<int>(8 * (k & 7)));
 }
 
-// Stores the period v[r] over out[r][0, n) for each of kRows rows, n >= 1:
-// byte i gets byte i mod 8 of v[r]. Sixteen bytes a store, the last store
-// overlapping the one before it in phase; short runs in two overlapping
-// stores. The rows share one length, so the choices are made once for all
-// of them. kOneColour: all of v's bytes are alike, so no phase need be kept.
 // Sixteen pixels of a period, stored in one instruction where the machine has one.
 #ifdef __SSE2__
 using Block = __m128i;
@@ -74,6 +69,11 @@ GRAPH_INLINE void Store(uint8_t* out, Block b) {
 }
 #endif
 
+// Stores the period v[r] over out[r][0, n) for each of kRows rows, n >= 1:
+// byte i gets byte i mod 8 of v[r]. Sixteen bytes a store, the last store
+// overlapping the one before it in phase; short runs in two overlapping
+// stores. The rows share one length, so the choices are made once for all
+// of them. kOneColour: all of v's bytes are alike, so no phase need be kept.
 template <bool kOneColour = false, int kRows = 1>
 GRAPH_INLINE void StorePeriods(uint8_t* const (&out)[kRows], const uint64_t (&v)[kRows], size_t n) {
   const auto turned = [&v](int r, size_t k) { return kOneColour ? v[r] : Turned(v[r], k); };
