@@ -135,8 +135,8 @@ void FillRows(P& into, Edges& edges, Edges& active, Edges& merged, int first, in
       for (const Edge& e : active) ends = std::min(ends, e.bottom);
     }
     if (active.size() == 2) {
-      // Two edges, as every convex polygon has: the rows until one of them
-      // ends in a loop of their own, the edges in registers.
+      // Two edges, as every convex polygon has: the rows until an edge ends
+      // or joins in a loop of their own, the edges in registers.
       Edge l = active[0], r = active[1];
       int until = std::min(ends - 1, last);  // the last row before a change
       if (next < edges.size()) until = std::min(until, edges[next].top - 1);
