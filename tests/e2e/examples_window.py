@@ -81,6 +81,11 @@ def play_paint(screen, env, program):
         move(100, 100)
         screen.tool("xdotool", "mousedown", "1")
         move(200, 150)
+        # The program follows a held button by looking where the pointer is
+        # now and then; a hand waits for the line to catch up before turning,
+        # and so does this one (a loaded machine may look only after the turn).
+        e2e.wait_until(lambda: shows({(100, 100): YELLOW, (200, 150): YELLOW}),
+                       "the stroke to reach the pointer")
         move(300, 100)
         screen.tool("xdotool", "mouseup", "1")
         e2e.wait_until(lambda: shows({(100, 100): YELLOW, (300, 100): YELLOW, (200, 150): YELLOW}),

@@ -105,23 +105,32 @@ void LineInto(P& p, const Rect& clip, int x0, int y0, int x1, int y1, uint16_t m
   last = std::min<int64_t>(last, major);
   if (first > last) return;
   const int64_t M = major, m = minor;
+  // A line wholly inside the clip, its widening too, takes every step of
+  // every copy: none of the divisions below.
+  const int b_far = b0 + sb * minor;
+  const bool whole = first == 0 && last == major && std::min(b0, b_far) - half >= b_lo &&
+                     std::max(b0, b_far) + half <= b_hi;
   for (int d = -half; d <= half; ++d) {
-    // And whose minor coordinate, b0 + d + sb k(i), does: k within [k_lo, k_hi].
-    const int64_t k_lo = sb > 0 ? b_lo - d - b0 : b0 + d - b_hi;
-    const int64_t k_hi = sb > 0 ? b_hi - d - b0 : b0 + d - b_lo;
-    int64_t i0 = first, i1 = last;
-    if (m == 0) {
-      if (k_lo > 0 || k_hi < 0) continue;
-    } else {
-      i0 = std::max(i0, CeilDiv(2 * M * k_lo - M + 1, 2 * m));
-      i1 = std::min(i1, FloorDiv(2 * M * (k_hi + 1) - M, 2 * m));
+    int64_t i0 = 0, i1 = major, k0 = 0, k1 = minor;
+    if (!whole) {
+      // Whose minor coordinate, b0 + d + sb k(i), lies inside: k within [k_lo, k_hi].
+      const int64_t k_lo = sb > 0 ? b_lo - d - b0 : b0 + d - b_hi;
+      const int64_t k_hi = sb > 0 ? b_hi - d - b0 : b0 + d - b_lo;
+      i0 = first, i1 = last;
+      if (m == 0) {
+        if (k_lo > 0 || k_hi < 0) continue;
+      } else {
+        i0 = std::max(i0, CeilDiv(2 * M * k_lo - M + 1, 2 * m));
+        i1 = std::min(i1, FloorDiv(2 * M * (k_hi + 1) - M, 2 * m));
+      }
+      if (i0 > i1) continue;
+      k0 = FloorDiv(2 * m * i0 + M - 1, 2 * M);
+      k1 = FloorDiv(2 * m * i1 + M - 1, 2 * M);
     }
-    if (i0 > i1) continue;
-    const int64_t k = FloorDiv(2 * m * i0 + M - 1, 2 * M);
-    const auto err = static_cast<int>(2 * m * (i0 + 1) - M - 2 * M * k);
-    const int a = a0 + sa * static_cast<int>(i0), b = b0 + d + sb * static_cast<int>(k);
+    const auto err = static_cast<int>(2 * m * (i0 + 1) - M - 2 * M * k0);
+    const int a = a0 + sa * static_cast<int>(i0), b = b0 + d + sb * static_cast<int>(k0);
     const int steps = static_cast<int>(i1 - i0 + 1);
-    const int b_end = b0 + d + sb * static_cast<int>(FloorDiv(2 * m * i1 + M - 1, 2 * M));
+    const int b_end = b0 + d + sb * static_cast<int>(k1);
     const int major2 = 2 * major, minor2 = 2 * minor;
     if (x_major) {
       if (masked)
