@@ -388,6 +388,14 @@ void PaintRows(Pen& pen_into, Fill& fill_into, int cx, int cy, int b, Rows rows,
   if constexpr (kFilled) fill_into = fill;
 }
 
+// The box a curve's pixels lie in: its half-axes, one more when thick. A whole
+// curve reaches them: its top row holds its centre column, its centre row
+// its widest.
+Rect CurveBounds(int cx, int cy, int a, int b, bool thick) {
+  const int t = thick ? 1 : 0;
+  return {cx - a - t, cy - b - t, cx + a + t, cy + b + t};
+}
+
 // The same for a whole curve inside the clip: its box is its bounds, given
 // once, and each row and its mirror image are stored together.
 template <bool kFilled, typename Rows, typename Pen, typename Fill>
@@ -395,7 +403,8 @@ void PaintWholeRows(Pen& pen_into, Fill& fill_into, int cx, int cy, int a, int b
   Pen pen = pen_into;
   Fill fill = fill_into;
   const int top = rows.Top();
-  pen.Include(cx - top + b - a, cy - top, cx + top - b + a, cy + top);
+  const Rect box = CurveBounds(cx, cy, a, b, top > b);
+  pen.Include(box.left, box.top, box.right, box.bottom);
   // Row k and its mirror image: rows cy - k and cy + k, the same row when k is 0.
   const auto row = [&](int k, auto&& put) GRAPH_INLINE_LAMBDA {
     const Run run = rows.Next(k);
@@ -440,12 +449,6 @@ void PaintCurve(Pen& pen, Fill& fill, int cx, int cy, int a, int b, bool thick,
     in(int64_t{0});
   else
     in(Wide{0});
-}
-
-// The box a curve's pixels lie in: its half-axes, one more when thick.
-Rect CurveBounds(int cx, int cy, int a, int b, bool thick) {
-  const int t = thick ? 1 : 0;
-  return {cx - a - t, cy - b - t, cx + a + t, cy + b + t};
 }
 
 // A curve's outline alone, in the pen's colour.
