@@ -138,13 +138,17 @@ struct SolidWriter {
   ptrdiff_t stride;
   uint8_t colour;
 
+  // Runs at least this long go to memset, which stores wider than we may;
+  // shorter ones cost less in our own stores.
+  static constexpr size_t kMemsetFrom = 256;
+
   SolidWriter(Surface& page, uint8_t c)
       : pixels(page.pixels.data()), stride(page.width), colour(c) {}
 
   GRAPH_INLINE void Span(int y, int x0, int x1) const {
     uint8_t* __restrict out = pixels + y * stride + x0;
     const auto n = static_cast<size_t>(x1 - x0 + 1);
-    if (n >= 256) {  // glibc's memset stores wider than we may
+    if (n >= kMemsetFrom) {
       std::memset(out, colour, n);
       return;
     }
@@ -154,7 +158,7 @@ struct SolidWriter {
   GRAPH_INLINE void Span2(int y0, int y1, int x0, int x1) const {
     const auto n = static_cast<size_t>(x1 - x0 + 1);
     uint8_t* const out[2] = {pixels + y0 * stride + x0, pixels + y1 * stride + x0};
-    if (n >= 256) {
+    if (n >= kMemsetFrom) {
       std::memset(out[0], colour, n);
       std::memset(out[1], colour, n);
       return;
