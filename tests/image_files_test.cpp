@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
+
+#include "address_space.h"
 #endif
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -38,6 +43,30 @@ void Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The names in the current folder, sorted.
+std::vector<std::string> FolderNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator("."))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What stands at `path`, as far as a save could change it: its kind, its
+// permissions and, for a file, its bytes.
+std::string Described(const fs::path& path) {
+  const fs::file_status link = fs::symlink_status(path), status = fs::status(path);
+  std::string what = std::to_string(static_cast<int>(link.type())) + " " +
+                     std::to_string(static_cast<int>(status.type())) + " " +
+                     std::to_string(static_cast<unsigned>(status.permissions())) + " ";
+  if (fs::is_regular_file(status)) {
+    const std::vector<uint8_t> bytes = Read(path);
+    what += bytes.size() <= 16 ? std::string(bytes.begin(), bytes.end())
+                               : std::to_string(bytes.size()) + " bytes";
+  }
+  return what;
 }
 
 // The lowest index shown in exactly this colour, as a nearest-colour search
@@ -308,6 +337,99 @@ TEST_F(ImageFilesTest, SixteenThousandThreeHundredAndEightyFourPixelsASideAtMost
   }
 }
 
+// A file larger than any picture can be is refused from its size, whatever
+// it begins with; such files are holes, taking no room on the disk.
+TEST_F(ImageFilesTest, AFileLargerThanAnyPictureIsRefusedUnread) {
+  const Rgba white{255, 255, 255, 255};
+  const struct {
+    const char* name;
+    std::vector<uint8_t> start;
+    uintmax_t size;
+  } cases[] = {
+      {"2GiB.png", image_samples::PlainPng(4, 4, white), uintmax_t{1} << 31},
+      {"4GiB.png", image_samples::PlainPng(4, 4, white), uintmax_t{1} << 32},
+      {"4GiB.bmp", image_samples::PlainBmp(4, 4, white), (uintmax_t{1} << 32) + 1},
+  };
+  FillPage(kMarker);
+  const std::vector<uint8_t> page = Snapshot();
+  for (const auto& c : cases) {
+    Write(c.name, c.start);
+    fs::resize_file(c.name, c.size);
+    LoadImageFile(c.name, 0, 0);
+    EXPECT_EQ(GraphResult(), GrIOerror) << c.name;
+    EXPECT_EQ(Snapshot(), page) << c.name;
+    fs::remove(c.name);
+  }
+}
+
+// Names up to the longest a folder takes (255 bytes) are saved, over an old
+// file or not: the file written first has a name that fits wherever the
+// file's own does. One byte more names no file.
+TEST_F(ImageFilesTest, NamesOfUpTo255BytesAreSaved) {
+  PutPixel(1, 2, LightRed);
+  std::vector<std::string> names;
+  for (size_t length = 245; length <= 255; ++length) {
+    const std::string name = std::string(length - 4, 'n') + (length % 2 ? ".png" : ".bmp");
+    SCOPED_TRACE(length);
+    if (length % 3 == 0) Write(name, {'o', 'l', 'd'});
+    SaveImageFile(name, 0, 0, 3, 3);
+    ASSERT_EQ(GraphResult(), GrOk);
+    LoadImageFile(name, 10, 10);
+    ASSERT_EQ(GraphResult(), GrOk);
+    EXPECT_EQ(GetPixel(11, 12), LightRed);
+    PutPixel(11, 12, 0);
+    names.push_back(name);
+  }
+  SaveImageFile(std::string(252, 'n') + ".png", 0, 0, 3, 3);
+  EXPECT_EQ(GraphResult(), GrIOerror);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(FolderNames(), names);
+}
+
+// What stands at the name and may not be written, an old file marked
+// read-only or something that is no regular file, is left as it was: the
+// save is GrIOerror and makes no other file.
+TEST_F(ImageFilesTest, WhatMayNotBeWrittenIsLeftAsItWas) {
+  const fs::perms read_only =
+      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"a file marked read-only",
+       [&](const fs::path& p) {
+         Write(p, {'o', 'l', 'd'});
+         fs::permissions(p, read_only);
+       }},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+#ifndef _WIN32
+      {"a link to a file marked read-only",
+       [&](const fs::path& p) {
+         Write("target", {'o', 'l', 'd'});
+         fs::permissions("target", read_only);
+         fs::create_symlink("target", p);
+       }},
+      {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }},
+      {"a socket", [](const fs::path& p) { ASSERT_EQ(mknod(p.c_str(), S_IFSOCK | 0644, 0), 0); }},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::InEmptyFolder folder;
+    const fs::path name = "x.png";
+    c.make(name);
+    const std::vector<std::string> names = FolderNames();
+    const std::string before = Described(name);
+    SaveImageFile(name.string(), 0, 0, 5, 5);
+    EXPECT_EQ(GraphResult(), GrIOerror);
+    EXPECT_EQ(Described(name), before);
+    EXPECT_EQ(FolderNames(), names);
+    for (const auto& entry : fs::directory_iterator("."))  // so that it can be removed
+      if (!fs::is_symlink(entry.symlink_status()))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+  }
+}
+
 TEST_F(ImageFilesTest, ResultCodesOfNamesAndRectangles) {
   fs::create_directory("folder.png");
   LoadImageFile("missing.png", 0, 0);
@@ -363,6 +485,58 @@ TEST_F(ImageFilesDeathTest, AFailedSaveLeavesTheOldFileAsItWas) {
   EXPECT_EXIT(save_under_a_limit(), ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(Read("old.png"), (std::vector<uint8_t>{'o', 'l', 'd'}));
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+// A pipe at the name is refused at once, never opened: with no reader, an
+// open for writing would wait for ever (here, until the alarm ends it).
+TEST_F(ImageFilesDeathTest, APipeAtTheNameIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo("pipe.png", 0644), 0);
+  const auto save = [] {
+    alarm(30);
+    SaveImageFile("pipe.png", 0, 0, 5, 5);
+    std::_Exit(GraphResult() == GrIOerror ? 0 : 1);
+  };
+  EXPECT_EXIT(save(), ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status("pipe.png")));
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"pipe.png"});
+}
+
+// A file is written only in a folder one may write to, so one in a folder
+// one may not write to is not replaced, however writable the file itself.
+// (Not so for root, for whom the folder's permissions do not hold: there the
+// test is run as an unprivileged user too.)
+TEST_F(ImageFilesTest, AFolderThatMayNotBeWrittenKeepsItsFiles) {
+  fs::create_directory("locked");
+  Write("locked/old.png", {'o', 'l', 'd'});
+  fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
+  const bool writable = access("locked", W_OK) == 0;
+  SaveImageFile("locked/old.png", 0, 0, 5, 5);
+  const int16_t replaced = GraphResult();
+  SaveImageFile("locked/new.png", 0, 0, 5, 5);
+  const int16_t made = GraphResult();
+  fs::permissions("locked", fs::perms::owner_all);
+  if (writable) GTEST_SKIP() << "permissions do not apply to this user";
+  EXPECT_EQ(replaced, GrIOerror);
+  EXPECT_EQ(made, GrIOerror);
+  EXPECT_EQ(Read("locked/old.png"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_EQ(std::distance(fs::directory_iterator("locked"), fs::directory_iterator()), 1);
+}
+
+// Refused from its size: under an address space limit far below the file's
+// size, a read of it would run out of memory (GrNoLoadMem) first.
+void LoadAHugeFileWithLittleMemory() {
+  testing_support::LimitAddressSpace(64u << 20);
+  LoadImageFile("huge.png", 0, 0);
+  testing_support::Require(GraphResult() == GrIOerror, "not refused from its size");
+  std::_Exit(0);
+}
+
+TEST_F(ImageFilesDeathTest, AFileLargerThanAnyPictureTakesNoMemory) {
+  if (testing_support::kSanitized)
+    GTEST_SKIP() << "a limited address space and the sanitizers do not go together";
+  Write("huge.png", image_samples::PlainPng(4, 4, {255, 255, 255, 255}));
+  fs::resize_file("huge.png", uintmax_t{1} << 32);
+  EXPECT_EXIT(LoadAHugeFileWithLittleMemory(), ::testing::ExitedWithCode(0), "");
 }
 #endif
 

@@ -8,6 +8,9 @@
 //            BUTTONS", until a key is read
 //   poll     KeyPressed in a loop that does nothing else, until a key comes;
 //            then a few Delays, timed
+//   flood    a Delay of 10 s, meanwhile a flood of keys; then "flooded N
+//            buttons B" for the N bytes read and the buttons held, and the
+//            scan codes KeyDown holds: "held A B ..."
 //   files    "saved R": SaveImageFile("saved.png", 0, 0, 9, 9) of a 10x10
 //            square of LightRed; then "loaded R" for LoadImageFile of the
 //            packed packed.bmp at (20, 20) and of saved.png at (40, 40);
@@ -35,13 +38,17 @@ void Say(const std::string& line) {
   std::fflush(stdout);
 }
 
-void Held() {
-  while (ReadKey() != 13) {
-  }
+void SayHeld() {
   std::string line = "held";
   for (int scan = 1; scan < 256; ++scan)
     if (KeyDown(static_cast<uint8_t>(scan))) line += " " + std::to_string(scan);
   Say(line);
+}
+
+void Held() {
+  while (ReadKey() != 13) {
+  }
+  SayHeld();
 }
 
 }  // namespace
@@ -96,6 +103,20 @@ int main() {
     Delay(ms);
     early = early || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms);
   }
+
+  // Long enough for the flood to fill the page's queue while the program
+  // looks at nothing.
+  Say("flood");
+  Delay(10000);
+  int read = 0;
+  for (; KeyPressed(); ++read) ReadKey();
+  MouseEvent event;
+  while (GetMouseEvent(event)) {
+  }
+  MouseState mouse;
+  GetMouseState(mouse);
+  Say("flooded " + std::to_string(read) + " buttons " + std::to_string(mouse.buttons));
+  SayHeld();
 
   Say("files");
   SetFillStyle(SolidFill, LightRed);

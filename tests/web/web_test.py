@@ -202,6 +202,37 @@ def expect_blocks(shown, canvas, left, top, scale):
                    f"{shown.at(x, y)}, expected {want} (scale {scale})")
 
 
+def expect_scrolls_to_every_edge(tab, canvas):
+    """In a window made smaller than the canvas, the screen above the status
+    line scrolls to each of the canvas's edges: scrolled to its start, the
+    canvas's top-left corner shows at the screen's; to its end, the canvas's
+    bottom-right corner at the screen's. The window is made large again after."""
+    tab.call("Emulation.setDeviceMetricsOverride", width=500, height=400, deviceScaleFactor=1,
+             mobile=False)
+    try:
+        for scroll, corner in (("0", "top-left"), ("1e9", "bottom-right")):
+            left, top, right, bottom, status = tab.evaluate(f"""(() => {{
+                const screen = document.getElementById('screen');
+                screen.scrollLeft = screen.scrollTop = {scroll};
+                const c = Module.canvas.getBoundingClientRect();
+                const s = screen.getBoundingClientRect();
+                return [c.left - s.left, c.top - s.top, s.left + screen.clientWidth - c.right,
+                        s.top + screen.clientHeight - c.bottom,
+                        document.getElementById('status').getBoundingClientRect().bottom];
+            }})()""")
+            gaps = (left, top) if corner == "top-left" else (right, bottom)
+            expect(gaps == (0, 0), f"scrolled to its {corner}, the canvas is {gaps} from the "
+                   "screen's corner")
+            expect(status == 400, f"the status line ends at {status}, not at the window's foot")
+        # And the screen shows it so: scrolled to the start, the canvas's first pixels.
+        tab.evaluate("(s => { s.scrollLeft = s.scrollTop = 0; })(document.getElementById('screen'))")
+        next_frames(tab)
+        expect_blocks(screen_picture(tab, 0, 0, 8, 8), canvas, 0, 0, 2)
+    finally:
+        tab.call("Emulation.setDeviceMetricsOverride", width=1400, height=1000,
+                 deviceScaleFactor=1, mobile=False)
+
+
 def case_live(args):
     """Classic modes at a whole scale, sharp; drawing on the hidden page shows
     nothing; a page flip and a palette change show at once; a mode switch
@@ -219,6 +250,9 @@ def case_live(args):
         expect(first.colours() == {red, black, white}, "step 1 shows colours it did not draw")
         # Around the white pixel, on the screen: 2x2 blocks, nothing smoothed.
         expect_blocks(screen_picture(tab, box[0] + 2 * 316, box[1], 16, 8), first, 316, 0, 2)
+        expect(box[:2] == [60, 9], f"640x480 at 2x is not centred in 1400x978: {box[:2]}")
+        expect_scrolls_to_every_edge(tab, first)
+        expect(canvas_box(tab) == box, "the canvas is not centred again in the window made large")
 
         tab.enter()
         wait_for_line(tab, "step 2")
@@ -321,7 +355,8 @@ def lines_after(tab, heading, count, what):
 def case_input(args):
     """input_page: keys as ReadKey gives them, KeyDown, the mouse in canvas
     pixels at a whole scale, a polling loop that leaves the page answering,
-    the title, and files: saved (and downloaded), packed and read back."""
+    a flood of keys that lets go of what it should, the title, and files:
+    saved (and downloaded), packed and read back."""
     with tempfile.TemporaryDirectory(prefix="graph-downloads-") as downloads, \
             served_browser(args.pages) as (server, browser):
         tab = browser.tab(1400, 1000)
@@ -397,6 +432,40 @@ def case_input(args):
                f"while the program polls, the page answers in {answers[10]:.3f} s (median), "
                f"{answers[-1]:.3f} s at the slowest")
         tab.enter()
+
+        # While the program waits in a Delay: Shift, Ctrl and the left button
+        # held, a flood of 3000 keys (twice what the page queues), then Shift
+        # and the button let go and the page's focus lost with Ctrl still
+        # down. What the page drops is presses: nothing stays held.
+        lines_after(tab, "flood", 0, "the flood stage")
+        tab.call("Page.bringToFront")
+        tab.key_down("Shift", "ShiftLeft", 16)
+        tab.key_down("Control", "ControlLeft", 17)
+        tab.mouse("mousePressed", *at(5, 5), button="left", buttons=1, clickCount=1)
+        sent = []
+        for _ in range(3000):
+            sent.append(tab.send("Input.dispatchKeyEvent", type="keyDown", key="p", code="KeyP",
+                                 windowsVirtualKeyCode=80, nativeVirtualKeyCode=80, text="p",
+                                 unmodifiedText="p"))
+            sent.append(tab.send("Input.dispatchKeyEvent", type="keyUp", key="p", code="KeyP",
+                                 windowsVirtualKeyCode=80, nativeVirtualKeyCode=80))
+        for command in sent:
+            tab.answer(command)
+        tab.key_up("Shift", "ShiftLeft", 16)
+        tab.mouse("mouseReleased", 10, 500, button="left", buttons=0, clickCount=1)
+        other = browser.tab(200, 200)
+        other.call("Page.bringToFront")  # another tab in front: the page loses the focus
+        other.close()
+        tab.call("Page.bringToFront")
+        tab.evaluate("0")
+        expect(not any(line.startswith("flooded") for line in tab.console),
+               "the flood outlasted the program's Delay: the page's queue was never full")
+        flooded, held = lines_after(tab, "flood", 2, "what the flood left")
+        read = int(flooded.split()[1])
+        expect(0 < read <= 512 and flooded.endswith(" buttons 0"),
+               f"after the flood the program says {flooded!r}")
+        expect(not {"25", "29", "42"} & set(held.split()[1:]),
+               f"P, Ctrl and Shift let go or the focus lost: KeyDown holds {held}")
 
         said = lines_after(tab, "files", 5, "the files stage")
         expect(said == ["saved 0", "loaded 0", "loaded 0", "WindowClosed 0", "early 0"],

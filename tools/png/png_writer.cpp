@@ -14,7 +14,8 @@ std::string WritePalettePng(const SurfaceView& view, const std::string& path) {
                                   view.palette, 256};
   std::string reason;
   try {
-    reason = graph::WriteWholeFile(path, graph::EncodePng(image));
+    // A device or a pipe named (/dev/stdout, say) is written into, as a command's output is.
+    reason = graph::WriteWholeFile(path, graph::EncodePng(image), graph::NotRegular::kWrittenInto);
   } catch (const std::bad_alloc&) {
     reason = "not enough memory";
   }

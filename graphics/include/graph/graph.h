@@ -280,10 +280,15 @@ void PutImage(int16_t x, int16_t y, const void* buffer, uint16_t op);
 // SaveImageFile writes the rectangle between two corners (viewport-relative,
 // in either order, clipped to the page) of the active page, in the colours
 // it is shown in, as a PNG or a BMP by the name's extension (.png or .bmp, in
-// either case). The file appears whole or not at all: on failure an old file
-// of that name stays as it was. GrIOerror when it cannot be written, GrError
-// for another extension or a rectangle wholly off the page, GrNoInitGraph
-// without graphics.
+// either case). The file appears whole or not at all: it is written under a
+// short name of its own in the same folder, then put in place of an old file
+// of that name (which keeps its permissions), and on failure the old file
+// stays as it was. So a file in a folder one cannot write to is not written,
+// nor replaced; nor is an old file one cannot write to (marked read-only, or
+// another user's). Something at the name that is no regular file (a pipe, a
+// device, a folder) is refused at once, never opened. All these are GrIOerror,
+// as is any other write that fails; GrError for another extension or a
+// rectangle wholly off the page, GrNoInitGraph without graphics.
 void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Draws a PNG (palette, grey or RGB, with or without alpha, 8 or 16 bits) or
 // a BMP (1, 4, 8, 24 or 32 bits, uncompressed or run-length encoded) with its
@@ -291,7 +296,8 @@ void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x
 // whose colour on show is nearest; pixels that are fully transparent (and
 // those a BMP's runs skip) are left as they are. GrFileNotFound when there is
 // no such file; GrIOerror, with nothing drawn, for one that cannot be read:
-// corrupt, cut short, of another kind, or more than 16384 pixels on a side.
+// corrupt, cut short, of another kind, or more than 16384 pixels on a side;
+// a file of 2 GiB or more, larger than any such picture, is refused unread.
 void LoadImageFile(std::string_view file_name, int16_t x, int16_t y);
 
 // The palette: how each index is shown. A change shows at once on every pixel

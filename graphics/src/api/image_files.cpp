@@ -5,6 +5,7 @@
 // whose colour on show is nearest.
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -20,10 +21,15 @@ namespace graph {
 
 namespace {
 
-// A file larger than the largest image can be (32-bit BMP, 16384 x 16384)
-// is none we read; it is not even read whole.
-constexpr std::size_t kLargestFile =
-    std::size_t{kLargestImageSide} * kLargestImageSide * 4 + (1 << 20);
+// The largest file read as an image: a larger one is refused from its size,
+// before a byte of it is read. A BMP of the largest size is at most 1 GiB and
+// 1162 bytes (its headers, a full colour table, 32-bit pixels; runs take at
+// most 2 bytes a pixel). A PNG has no such bound, as its chunks may hold
+// anything, so it gets a generous one: the most the PNG reader takes in one
+// piece (stb_image counts in ints), which leaves room for the largest image
+// stored without compression at 8 bits a channel (1 GiB and 16 KiB of rows,
+// with their framing) and for large colour profiles and texts besides.
+constexpr std::size_t kLargestFile = INT_MAX;
 
 enum class Format { kNone, kPng, kBmp };
 
@@ -114,15 +120,15 @@ void DrawPicture(Target& target, const Picture& picture, int x, int y, const Gra
 // Reads and decodes the file; GrOk, or the result code of the failure.
 int16_t ReadPicture(std::string_view name, Picture& picture) {
   std::vector<uint8_t> bytes;
-  switch (ReadRegularFile(name, kLargestFile + 1, bytes)) {
+  switch (ReadWholeRegularFile(name, kLargestFile, bytes)) {
     case FileRead::kMissing:
       return GrFileNotFound;
     case FileRead::kUnreadable:
+    case FileRead::kTooLarge:
       return GrIOerror;
     case FileRead::kRead:
       break;
   }
-  if (bytes.size() > kLargestFile) return GrIOerror;
   switch (DecodeImage(bytes, picture)) {
     case Decoded::kOk:
       return GrOk;
@@ -160,7 +166,7 @@ void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x
         s.screen.colours.data(),        s.mode.colours};
     const std::vector<uint8_t> bytes =
         format == graph::Format::kPng ? graph::EncodePng(image) : graph::EncodeBmp(image);
-    failure = graph::WriteWholeFile(file_name, bytes);
+    failure = graph::WriteWholeFile(file_name, bytes, graph::NotRegular::kRefused);
     if (failure.empty()) s.backend->Saved(file_name, bytes);
   });
   if (error != GrOk) return graph::Fail(error);

@@ -6,10 +6,16 @@
 EM_JS(void, graph_page_measure, (int* width, int* height), {
   var w = 0, h = 0;
   if (typeof document != 'undefined') {
+    // The area as it is without the canvas, which may be larger than it and
+    // give it scroll bars.
     var area = Module['graphArea'];
+    var canvas = Module['canvas'];
+    var display = canvas ? canvas.style.display : "";
+    if (canvas) canvas.style.display = 'none';
     var ratio = window.devicePixelRatio || 1;
     w = Math.floor((area ? area.clientWidth : window.innerWidth) * ratio);
     h = Math.floor((area ? area.clientHeight : window.innerHeight) * ratio);
+    if (canvas) canvas.style.display = display;
   }
   HEAP32[width >> 2] = w;
   HEAP32[height >> 2] = h;
@@ -69,13 +75,19 @@ EM_JS(void, graph_page_pointer, (int shown), {
 
 // What the user does, queued as [kind, x, y, button, modifiers, code, key]
 // with the kinds of PageEvent; the mouse in canvas pixels. A wait for a key
-// (graph_page_wait) is woken by the next key press. Moves in a row are one;
-// past 4096 events, newer ones are dropped until the program reads them.
+// (graph_page_wait) is woken by the next key press. Moves in a row are one.
+// Past 4096 events, presses, moves and wheel steps are dropped until the
+// program reads some; what lets go is never dropped, so that nothing the
+// program saw pressed stays held: the release of a key or a button whose
+// press was queued, and the loss of the focus (two in a row are one). So the
+// queue stays bounded: past 4096, only one release for each key held.
 EM_JS(void, graph_page_listen, (), {
   var old = Module['graphInput'];
   if (old) old.stop();
   var canvas = Module['canvas'];
-  var input = Module['graphInput'] = {events: [], wake: null, held: 0, off: []};
+  // held: the buttons whose press was queued; keys: the codes of the keys whose
+  // press was queued since their last release.
+  var input = Module['graphInput'] = {events: [], wake: null, held: 0, keys: new Set(), off: []};
   function on(target, type, handler, options) {
     target.addEventListener(type, handler, options);
     input.off.push(function() { target.removeEventListener(type, handler, options); });
@@ -86,7 +98,9 @@ EM_JS(void, graph_page_listen, (), {
     if (Module['graphInput'] === input) Module['graphInput'] = null;
   };
   function queue(event) {
-    if (input.events.length < 4096) input.events.push(event);
+    if (input.events.length >= 4096) return false;
+    input.events.push(event);
+    return true;
   }
   function modifiers(e) {
     return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
@@ -99,13 +113,22 @@ EM_JS(void, graph_page_listen, (), {
   var buttons = [1, 4, 2];  // the page's left, middle and right: the program's bits
   function key(kind, e) {
     if (e.isComposing || e.key === 'Process') return;
-    queue([kind, 0, 0, 0, modifiers(e), e.code || "", e.key || ""]);
+    var event = [kind, 0, 0, 0, modifiers(e), e.code || "", e.key || ""];
+    if (kind === 1) {
+      if (queue(event)) input.keys.add(event[5]);
+    } else if (input.keys.delete(event[5]) || input.events.length < 4096) {
+      input.events.push(event);
+    }
     if (!e.metaKey) e.preventDefault();  // the page's keys are the program's
     if (kind === 1 && input.wake) input.wake();
   }
   on(window, 'keydown', function(e) { key(1, e); });
   on(window, 'keyup', function(e) { key(2, e); });
-  on(window, 'blur', function() { queue([8, 0, 0, 0, 0, "", ""]); });
+  on(window, 'blur', function() {
+    var last = input.events[input.events.length - 1];
+    if (!last || last[0] !== 8) input.events.push([8, 0, 0, 0, 0, "", ""]);
+    input.keys.clear();
+  });
   on(canvas, 'mousemove', function(e) {
     var at = where(e), last = input.events[input.events.length - 1];
     if (last && last[0] === 3) {
@@ -119,9 +142,8 @@ EM_JS(void, graph_page_listen, (), {
     var button = buttons[e.button] || 0;
     e.preventDefault();
     if (!button) return;
-    input.held |= button;
     var at = where(e);
-    queue([4, at[0], at[1], button, modifiers(e), "", ""]);
+    if (queue([4, at[0], at[1], button, modifiers(e), "", ""])) input.held |= button;
   });
   // A button pressed over the canvas is released wherever the pointer is.
   on(window, 'mouseup', function(e) {
@@ -129,7 +151,7 @@ EM_JS(void, graph_page_listen, (), {
     if (!(input.held & button)) return;
     input.held &= ~button;
     var at = where(e);
-    queue([5, at[0], at[1], button, modifiers(e), "", ""]);
+    input.events.push([5, at[0], at[1], button, modifiers(e), "", ""]);
   });
   on(canvas, 'wheel', function(e) {
     e.preventDefault();

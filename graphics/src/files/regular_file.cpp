@@ -18,12 +18,32 @@ namespace graph {
 
 namespace {
 
+// How much of a file is read: at most `limit` bytes, and when `whole`, a file
+// of more than `limit` bytes is refused (kTooLarge).
+struct Extent {
+  std::size_t limit;
+  bool whole;
+
+  // Whether a file that says it has `size` bytes is refused before it is read.
+  bool Refuses(uintmax_t size) const { return whole && size > limit; }
+  // How many bytes to read at most: one more than `limit` when `whole`, to
+  // see a file that grew past it.
+  std::size_t ReadLimit() const { return whole && limit < SIZE_MAX ? limit + 1 : limit; }
+  // What came of reading `bytes`.
+  FileRead Judge(bool ok, std::vector<uint8_t>& bytes) const {
+    if (!ok) return FileRead::kUnreadable;
+    if (!whole || bytes.size() <= limit) return FileRead::kRead;
+    bytes = {};
+    return FileRead::kTooLarge;
+  }
+};
+
 // Reads with `read_some(buffer, n)` (bytes read, 0 at the end, -1 on error)
-// until the end or `limit`; `expected` is the size the file said it had.
+// until the end or `limit`; `size` is the size the file said it had.
 template <typename ReadSome>
-bool ReadAll(std::size_t expected, std::size_t limit, std::vector<uint8_t>& bytes,
-             ReadSome read_some) {
+bool ReadAll(uintmax_t size, std::size_t limit, std::vector<uint8_t>& bytes, ReadSome read_some) {
   // One byte more than the file says, so that its end is seen without another block.
+  const auto expected = static_cast<std::size_t>(std::min<uintmax_t>(size, limit));
   bytes.resize(std::min(limit, expected + 1));
   std::size_t got = 0;
   while (got < limit) {
@@ -38,11 +58,7 @@ bool ReadAll(std::size_t expected, std::size_t limit, std::vector<uint8_t>& byte
   return true;
 }
 
-}  // namespace
-
 #ifndef _WIN32
-
-namespace {
 
 class Descriptor {
  public:
@@ -58,9 +74,7 @@ class Descriptor {
   int fd_;
 };
 
-}  // namespace
-
-FileRead ReadRegularFile(std::string_view path, std::size_t limit, std::vector<uint8_t>& bytes) {
+FileRead Read(std::string_view path, const Extent& extent, std::vector<uint8_t>& bytes) {
   std::filesystem::path name;
   if (!NativePath(path, name)) return FileRead::kMissing;
   // Something else at the name now is not even opened: opening a device can
@@ -69,6 +83,7 @@ FileRead ReadRegularFile(std::string_view path, std::size_t limit, std::vector<u
   if (stat(name.c_str(), &info) != 0)
     return errno == ENOENT || errno == ENOTDIR ? FileRead::kMissing : FileRead::kUnreadable;
   if (!S_ISREG(info.st_mode)) return FileRead::kUnreadable;
+  if (extent.Refuses(static_cast<uintmax_t>(info.st_size))) return FileRead::kTooLarge;
   // It may be swapped for something else before the open, so the open never
   // waits (a pipe would wait for a writer) and what was opened is judged.
   const Descriptor file(open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -77,19 +92,20 @@ FileRead ReadRegularFile(std::string_view path, std::size_t limit, std::vector<u
   const int flags = fcntl(file.get(), F_GETFL);
   if (flags < 0 || fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
     return FileRead::kUnreadable;
-  const bool ok = ReadAll(static_cast<std::size_t>(info.st_size), limit, bytes,
+  if (extent.Refuses(static_cast<uintmax_t>(info.st_size))) return FileRead::kTooLarge;
+  const bool ok = ReadAll(static_cast<uintmax_t>(info.st_size), extent.ReadLimit(), bytes,
                           [&](uint8_t* to, std::size_t n) -> long long {
                             for (;;) {
                               const ssize_t got = read(file.get(), to, n);
                               if (got >= 0 || errno != EINTR) return got;
                             }
                           });
-  return ok ? FileRead::kRead : FileRead::kUnreadable;
+  return extent.Judge(ok, bytes);
 }
 
 #else
 
-FileRead ReadRegularFile(std::string_view path, std::size_t limit, std::vector<uint8_t>& bytes) {
+FileRead Read(std::string_view path, const Extent& extent, std::vector<uint8_t>& bytes) {
   std::filesystem::path name;
   if (!NativePath(path, name)) return FileRead::kMissing;
   // A folder cannot be opened this way, and what is not a file on a disk
@@ -103,7 +119,11 @@ FileRead ReadRegularFile(std::string_view path, std::size_t limit, std::vector<u
   }
   LARGE_INTEGER size{};
   bool ok = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) != 0;
-  ok = ok && ReadAll(static_cast<std::size_t>(size.QuadPart), limit, bytes,
+  if (ok && extent.Refuses(static_cast<uintmax_t>(size.QuadPart))) {
+    CloseHandle(file);
+    return FileRead::kTooLarge;
+  }
+  ok = ok && ReadAll(static_cast<uintmax_t>(size.QuadPart), extent.ReadLimit(), bytes,
                      [&](uint8_t* to, std::size_t n) -> long long {
                        DWORD got = 0;
                        const auto want = static_cast<DWORD>(std::min<std::size_t>(n, 1 << 20));
@@ -111,9 +131,20 @@ FileRead ReadRegularFile(std::string_view path, std::size_t limit, std::vector<u
                        return got;
                      });
   CloseHandle(file);
-  return ok ? FileRead::kRead : FileRead::kUnreadable;
+  return extent.Judge(ok, bytes);
 }
 
 #endif
+
+}  // namespace
+
+FileRead ReadRegularFile(std::string_view path, std::size_t limit, std::vector<uint8_t>& bytes) {
+  return Read(path, Extent{limit, false}, bytes);
+}
+
+FileRead ReadWholeRegularFile(std::string_view path, std::size_t largest,
+                              std::vector<uint8_t>& bytes) {
+  return Read(path, Extent{largest, true}, bytes);
+}
 
 }  // namespace graph

@@ -1,6 +1,8 @@
 #include "files/whole_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -57,6 +59,46 @@ int ProcessId() {
 #endif
 }
 
+// splitmix64's finaliser: distinct seeds give distinct, well-stirred numbers.
+uint64_t Stirred(uint64_t x) {
+  x += 0x9E3779B97F4A7C15u;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+  return x ^ (x >> 31);
+}
+
+// A name for the new file that is to replace `target`, in its folder: a dot
+// and letters and digits drawn from `seed`, no longer than the target's own
+// name and at most 12 bytes long, so that it fits wherever that one does
+// (the longest name a folder takes, the longest path). Never the target's own.
+fs::path TemporaryFor(const fs::path& target, uint64_t seed) {
+  const fs::path::string_type own = target.filename().native();
+  const std::size_t length = std::min<std::size_t>(own.size(), 12);
+  fs::path::string_type name;
+  if (length > 1) name += '.';
+  while (name.size() < length) {
+    name += static_cast<fs::path::value_type>("0123456789abcdefghijklmnopqrstuvwxyz"[seed % 36]);
+    seed /= 36;
+  }
+  if (name == own) name.back() = name.back() == '0' ? '1' : '0';
+  return target.parent_path() / name;
+}
+
+// Whether one may write the old file `path` in place, whose permissions are
+// `perms`: it is not marked read-only (no write permission for anyone, as a
+// read-only file on Windows shows), and one's rights allow it. Replacing it
+// needs only the folder's permission, but a file so marked stays as it is.
+bool MayWrite(const fs::path& path, fs::perms perms) {
+  constexpr fs::perms kWrite =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  if ((perms & kWrite) == fs::perms::none) return false;
+#ifndef _WIN32
+  return access(path.c_str(), W_OK) == 0;
+#else
+  return _waccess(path.c_str(), 2) == 0;
+#endif
+}
+
 // The file's bytes on the disk, so that no crash after the rename can leave
 // the target empty.
 bool Commit(std::FILE* file) {
@@ -93,7 +135,8 @@ std::string WriteAndClose(std::FILE* file, std::span<const uint8_t> bytes, bool 
 
 }  // namespace
 
-std::string WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes) {
+std::string WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes,
+                           NotRegular not_regular) {
   fs::path name;
   if (!NativePath(path, name)) return std::strerror(ENOENT);
   std::error_code ec;
@@ -101,6 +144,7 @@ std::string WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes
   if (fs::is_directory(status)) return std::strerror(EISDIR);
 
   if (fs::exists(status) && !fs::is_regular_file(status)) {
+    if (not_regular == NotRegular::kRefused) return "not a regular file";
     std::FILE* file = OpenExisting(name);
     if (!file) return std::strerror(errno);
     return WriteAndClose(file, bytes, false);
@@ -111,14 +155,17 @@ std::string WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes
   if (fs::exists(status)) {
     target = fs::canonical(name, ec);
     if (ec) return ec.message();
+    if (!MayWrite(target, status.permissions())) return std::strerror(EACCES);
   }
+  if (target.filename().empty()) return std::strerror(EISDIR);  // "folder/"
+  // Each try a name of its own: this process's, at this moment, this try.
+  const uint64_t start =
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      static_cast<uint64_t>(ProcessId()) << 40;
   fs::path temporary;
   std::FILE* file = nullptr;
-  for (int n = 0; !file && n < 100; ++n) {
-    char suffix[48];  // a number formatted, not strings joined: GCC's -Wrestrict misreads those
-    std::snprintf(suffix, sizeof suffix, ".%d-%d.tmp", ProcessId(), n);
-    temporary = target;
-    temporary += suffix;
+  for (uint64_t n = 0; !file && n < 100; ++n) {
+    temporary = TemporaryFor(target, Stirred(start + n));
     file = CreateNew(temporary);
     if (!file && errno != EEXIST) break;
   }

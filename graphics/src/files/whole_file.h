@@ -8,14 +8,25 @@
 
 namespace graph {
 
+// What becomes of something at the name that is no regular file (a device,
+// a pipe, a socket).
+enum class NotRegular {
+  kRefused,      // the write fails at once, with nothing opened: a pipe with no
+                 // reader would hold the writer up for ever
+  kWrittenInto,  // it is opened and written into, as a command's output may be
+};
+
 // Writes `bytes` as the file `path` (UTF-8). A regular file appears whole or
-// not at all: the bytes go to a new file beside it, which replaces it only
-// once they are all on the disk, so a write that fails (a full disk, a file
-// size limit) leaves an old file as it was and no new file behind. An old
+// not at all: the bytes go to a new file beside it, of a short name of its
+// own (no longer than the file's, so it fits wherever that one does), which
+// replaces it only once they are all on the disk; so a write that fails (a
+// full disk, a file size limit) leaves an old file as it was and no new file
+// behind, and a file is written only in a folder one may write to. An old
 // file keeps its permissions, and where `path` is a link, the file it leads
-// to is replaced and the link stays. Something at `path` that is no regular
-// file (a device, a pipe) is written straight into.
+// to is replaced and the link stays. An old file that one may not write to
+// (marked read-only, or another's) is not replaced: the write fails.
 // Returns "" on success, otherwise the reason in a few words.
-std::string WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes);
+std::string WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes,
+                           NotRegular not_regular);
 
 }  // namespace graph
