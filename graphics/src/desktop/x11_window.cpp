@@ -617,7 +617,7 @@ class X11WindowSystem final : public WindowSystem {
   // Set before the display connection is used and put back after it closed
   // (the destructor body).
   DisplayErrorsIgnored display_errors_;
-  ConnectionWatch connection_;
+  ConnectionWatch connection_;  // likewise: its loss does not end the process
   Display* display_;
   int wake_read_, wake_write_;
   Window root_ = None;
