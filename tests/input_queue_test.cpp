@@ -2,9 +2,12 @@
 // bounds, keys of two bytes, the close rule, the mouse, and the waits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "backend/input.h"
 
@@ -31,17 +34,73 @@ TEST(InputQueue, KeysComeInOrderAndTwoByteKeysStayWhole) {
   EXPECT_EQ(TakeAll(q), std::string("a\0H\r", 4));
 }
 
+// What a full queue keeps: a key whole or not at all, and after a key is
+// dropped none that comes later until the program has read; PushKey's '\0'
+// and code are one key. Each case fills the queue with `filled` one-byte keys
+// (through Push when `pushed`), takes its steps (k: a key, p: pushes, r: one
+// read) and then reads everything.
 TEST(InputQueue, AFullQueueDropsTheNewestKeyWholeAndNeverAnOlderOne) {
-  InputQueue q;
-  for (size_t i = 0; i < InputQueue::kKeyBytes - 1; ++i) q.Key(std::string(1, char('a' + i % 26)));
-  q.Key(std::string_view("\0;", 2));  // one byte free: F1 would be half a key
-  q.Key("z");                         // fits
-  q.Key("y");                         // full
-  const std::string all = TakeAll(q);
-  ASSERT_EQ(all.size(), InputQueue::kKeyBytes);
-  EXPECT_EQ(all[0], 'a');
-  EXPECT_EQ(all.back(), 'z');
-  EXPECT_EQ(all.find('\0'), std::string::npos);
+  using namespace std::string_view_literals;
+  struct Step {
+    char op;
+    std::string_view bytes;
+  };
+  struct Case {
+    const char* what;
+    size_t filled;
+    bool pushed;
+    std::vector<Step> steps;
+    std::string_view after;  // read after what is left of the fill
+  };
+  constexpr size_t kFull = InputQueue::kKeyBytes;
+  const Case cases[] = {
+      {"F1 and Up find one byte free, a later key none",
+       kFull - 1,
+       false,
+       {{'k', "\0;"sv}, {'k', "\0H"sv}, {'k', "b"}},
+       ""},
+      {"a key that fits whole is kept, the next dropped",
+       kFull - 2,
+       false,
+       {{'k', "\0;"sv}, {'k', "b"}},
+       "\0;"sv},
+      {"a read makes room again, for keys typed after it",
+       kFull - 1,
+       false,
+       {{'k', "\0;"sv}, {'r', ""}, {'k', "b"}, {'k', "\0H"sv}, {'k', "c"}},
+       "b"},
+      {"a pushed '\\0' and code with one byte free",
+       kFull - 1,
+       true,
+       {{'p', "\0;"sv}, {'p', "x"}},
+       ""},
+      {"a pushed '\\0' and code that fit", kFull - 2, true, {{'p', "\0;"sv}, {'p', "x"}}, "\0;"sv},
+      {"a pushed '\\0' waits for its code",
+       0,
+       true,
+       {{'p', "\0"sv}, {'k', "a"}, {'p', "K"}},
+       "a\0K"sv},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InputQueue q;
+    std::string fill;
+    for (size_t i = 0; i < c.filled; ++i) fill += static_cast<char>('a' + i % 26);
+    for (const char b : fill) c.pushed ? q.Push(b) : q.Key(std::string_view(&b, 1));
+    size_t read = 0;
+    for (const Step& step : c.steps) {
+      if (step.op == 'k') q.Key(step.bytes);
+      if (step.op == 'p')
+        for (const char b : step.bytes) q.Push(b);
+      if (step.op == 'r') {
+        EXPECT_EQ(q.TakeKey(), fill[read++]);
+      }
+    }
+    const std::string all = TakeAll(q), kept = fill.substr(read);
+    EXPECT_EQ(all.substr(0, kept.size()), kept);
+    EXPECT_EQ(all.substr(std::min(kept.size(), all.size())), c.after);
+    EXPECT_EQ(q.TakeKey(), 27);
+  }
 }
 
 TEST(InputQueue, OnceClosedEveryReadIsEscButTheSecondHalfOfAKeyBegun) {
@@ -57,6 +116,32 @@ TEST(InputQueue, OnceClosedEveryReadIsEscButTheSecondHalfOfAKeyBegun) {
   q.Reset();
   EXPECT_FALSE(q.Closed());
   EXPECT_FALSE(q.KeyWaiting());
+}
+
+// A hidden window reads as none (Esc at once) until a new one shows; a new
+// window lets go of the keys held in the last, and after a close starts anew.
+TEST(InputQueue, AHiddenWindowReadsAsNoneAndANewWindowAfterACloseStartsAnew) {
+  InputQueue q;
+  q.Key("a");
+  q.Held(30, true);
+  q.Hide();
+  EXPECT_TRUE(q.KeyWaiting());
+  EXPECT_EQ(q.TakeKey(), 27);
+  EXPECT_EQ(q.TakeKey(), 27);
+  EXPECT_FALSE(q.Closed());
+  EXPECT_FALSE(q.Down(30));
+  q.Held(30, true);
+  q.NewWindow();
+  EXPECT_FALSE(q.Down(30));
+  EXPECT_EQ(TakeAll(q), "a");  // typed before the hide: read once it shows again
+  q.Key("b");
+  q.Close();
+  EXPECT_EQ(q.TakeKey(), 27);
+  q.NewWindow();
+  EXPECT_FALSE(q.Closed());
+  EXPECT_FALSE(q.KeyWaiting());  // what the closed window left is gone
+  q.Key("c");
+  EXPECT_EQ(TakeAll(q), "c");
 }
 
 TEST(InputQueue, TheMouseStateFollowsItsEventsAndMovesAreNotQueued) {

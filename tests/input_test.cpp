@@ -5,9 +5,11 @@
 #include <graph/offscreen.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "api/state.h"
 #include "backend/keys.h"
@@ -172,6 +174,76 @@ TEST_F(InputTest, TheTitleAndThePointerGoToTheBackEnd) {
   EXPECT_EQ(GraphResult(), GrOk);
   EXPECT_EQ(told.title, "Caf\xc3\xa9");
   EXPECT_EQ(told.pointer_shown, 0);
+}
+
+// A window keys can be typed in: a wait for a key lasts until one comes or
+// graphics close. It says when a wait begins, and touches itself as the wait
+// ends, where being freed under the wait would show (ASan, TSan).
+class TypedInto final : public graph::Backend {
+ public:
+  explicit TypedInto(std::atomic<bool>& waiting) : waiting_(waiting) {}
+  void Present(const graph::Rect&) override {}
+  void Flip() override {}
+  void Recolour() override {}
+  bool Resize(const graph::Mode&, int16_t) override { return true; }
+  void Wait(graph::InputQueue& input, graph::Clock::time_point until, bool for_key) override {
+    waiting_.store(true);
+    graph::Backend::Wait(input, until, for_key);
+    ++waits_;
+  }
+
+ private:
+  std::atomic<bool>& waiting_;
+  int waits_ = 0;
+};
+
+// CloseGraph on another thread than the one waiting in ReadKey, in Delay or
+// in a KeyPressed loop: the wait ends at once, the key read is Esc, and the
+// waiting thread sees the window closed from then on (the closing one does
+// not: it closed graphics itself).
+TEST_F(InputTest, CloseGraphOnAnotherThreadEndsTheWaitInProgressWithEsc) {
+  struct Waiter {
+    const char* what;
+    int (*wait)();  // the key read once the wait ended
+  };
+  const Waiter waiters[] = {
+      {"ReadKey", [] { return int(ReadKey()); }},
+      {"Delay",
+       [] {
+         Delay(60000);
+         return int(ReadKey());
+       }},
+      {"a KeyPressed loop",
+       [] {
+         while (!KeyPressed()) {
+         }
+         return int(ReadKey());
+       }},
+  };
+  for (const Waiter& w : waiters) {
+    SCOPED_TRACE(w.what);
+    testing_support::OpenOffscreen(64, 48);
+    std::atomic<bool> waiting = false;
+    graph::State().backend = std::make_shared<TypedInto>(waiting);
+    int key = 0;
+    bool closed = false, pressed = false;
+    std::thread waiter([&] {
+      key = w.wait();
+      closed = WindowClosed();
+      pressed = KeyPressed();
+    });
+    while (!waiting.load()) std::this_thread::yield();
+    const auto start = std::chrono::steady_clock::now();
+    CloseGraph();
+    const auto took = std::chrono::steady_clock::now() - start;
+    waiter.join();
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_EQ(key, 27);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(KeyPressed());
+    EXPECT_FALSE(WindowClosed());
+  }
 }
 
 TEST(InputWithoutGraphics, NothingWaitsAndSettingsAreRefused) {

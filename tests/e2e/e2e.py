@@ -433,8 +433,12 @@ class Program:
         return self.process.poll() is None
 
     def type_line(self, text):
-        self.process.stdin.write(text)
-        self.process.stdin.flush()
+        try:
+            self.process.stdin.write(text)
+            self.process.stdin.flush()
+        except BrokenPipeError:
+            raise Failure("the program ended (status %s) before reading %r"
+                          % (self.process.poll(), text)) from None
 
     def finish(self, bound=BOUND):
         try:

@@ -14,6 +14,14 @@
 //   echo          ReadKey; at once a 16x16 square at (0, 0) in the colour of
 //                 the key's code, until Esc               "done"
 //   delay MS N    N Delay(MS), each measured              "MEDIAN P99 MAX" overshoot in us
+//   delays MS     Delay(MS) until WindowClosed()          "closed"
+//   draws [N]     the whole page filled, colour after
+//                 colour, N times or until WindowClosed() "done" or "closed"
+//   mode          SetGraphMode(GetGraphMode())            GraphResult(), e.g. "0"
+//   restore       RestoreCrtMode()                        "done"
+//   closeby MS    ReadKey while another thread calls
+//                 CloseGraph after MS ms; then
+//                 WindowClosed() and KeyPressed()         "CODE CLOSED PRESSED"
 //
 // With an argument N it opens the desktop driver's mode N instead of the
 // detected one. The end of standard input closes the graphics: exit status 0, or 1 when
@@ -26,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -116,6 +125,33 @@ int main(int argc, char** argv) {
       int ms = 0, count = 0;
       if (std::sscanf(rest.c_str(), "%d %d", &ms, &count) != 2 || count < 1) return 2;
       Answer(DelayOvershoots(ms, count));
+    } else if (step == "delays") {
+      const auto ms = static_cast<uint16_t>(std::atoi(rest.c_str()));
+      while (!WindowClosed()) Delay(ms);
+      Answer("closed");
+    } else if (step == "draws") {
+      const int count = rest.empty() ? -1 : std::atoi(rest.c_str());
+      for (int i = 0; i != count && (count >= 0 || !WindowClosed()); ++i) {
+        SetFillStyle(SolidFill, static_cast<uint16_t>(i % 15 + 1));
+        Bar(0, 0, GetMaxX(), GetMaxY());
+      }
+      Answer(count < 0 ? "closed" : "done");
+    } else if (step == "mode") {
+      SetGraphMode(GetGraphMode());
+      Answer(std::to_string(GraphResult()));
+    } else if (step == "restore") {
+      RestoreCrtMode();
+      Answer("done");
+    } else if (step == "closeby") {
+      const int ms = std::atoi(rest.c_str());
+      std::thread closer([ms] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        CloseGraph();
+      });
+      const int code = static_cast<uint8_t>(ReadKey());
+      const bool closed = WindowClosed(), pressed = KeyPressed();
+      closer.join();
+      Answer(std::to_string(code) + " " + Flag(closed) + " " + Flag(pressed));
     } else {
       return 2;
     }

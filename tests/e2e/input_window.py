@@ -3,8 +3,8 @@
 them: keys and clicks through XTEST (xdotool without --window) into the
 window once it is active, under a window manager.
 
-    input_window.py --probe INPUT_PROBE
-    input_window.py --probe INPUT_PROBE.EXE --wine-prefix PREFIX
+    input_window.py --probe INPUT_PROBE [--scaled | --reopened]
+    input_window.py --probe INPUT_PROBE.EXE --wine-prefix PREFIX [--scaled | --reopened]
 
 Drives input_probe step by step over its standard input and reads what the
 program got; each wait is on an answer or on the screen, with a bound.
@@ -52,14 +52,14 @@ class Probe:
         self.pending = b""
         self.step = "the start"
 
-    def answer(self):
+    def answer(self, bound=e2e.BOUND):
         """The probe's next line, within the bound: a lost key or event fails
         the step it belongs to instead of hanging the test."""
         out = self.program.process.stdout.fileno()
-        deadline = time.monotonic() + e2e.BOUND
+        deadline = time.monotonic() + bound
         while b"\n" not in self.pending:
             left = deadline - time.monotonic()
-            e2e.expect(left > 0, "no answer to %r within %.0f s" % (self.step, e2e.BOUND))
+            e2e.expect(left > 0, "no answer to %r within %.0f s" % (self.step, bound))
             if select.select([out], [], [], left)[0]:
                 chunk = os.read(out, 4096)
                 e2e.expect(chunk, "the probe ended without answering %r" % self.step)
@@ -67,10 +67,10 @@ class Probe:
         line, self.pending = self.pending.split(b"\n", 1)
         return line.decode().strip()
 
-    def ask(self, step):
+    def ask(self, step, bound=e2e.BOUND):
         self.step = step
         self.program.type_line(step.encode() + b"\n")
-        return self.answer()
+        return self.answer(bound)
 
     def wait_answer(self, step, want, what):
         e2e.wait_until(lambda: self.ask(step) == want, what)
@@ -134,6 +134,15 @@ def run(args, platform):
                     probe.wait_answer("down %d" % scan, "1", "KeyDown(%d) while %s is held" % (scan, key))
                     screen.tool("xdotool", "keyup", key)
                     probe.wait_answer("down %d" % scan, "0", "KeyDown(%d) once %s is up" % (scan, key))
+                # Keypad 7 held as Home (Num Lock off), Num Lock turned on while
+                # it is held: its release still lets go of Home.
+                screen.tool("xdotool", "keydown", "KP_Home")
+                probe.wait_answer("down 71", "1", "KeyDown(71) while keypad 7 is held")
+                screen.tool("xdotool", "key", "Num_Lock")
+                screen.tool("xdotool", "keyup", "KP_Home")
+                screen.tool("xdotool", "key", "Num_Lock")
+                probe.wait_answer("down 71", "0",
+                                  "KeyDown(71) once keypad 7 is up, Num Lock on at its release")
                 while probe.ask("pressed") == "1":  # what holding them typed
                     probe.ask("keys 1")
 
@@ -170,6 +179,62 @@ def run(args, platform):
                            "WindowClosed()" % got)
                 e2e.expect(probe.ask("pressed") == "1", "KeyPressed() false after the close")
                 e2e.expect(probe.ask("keys 2") == "%d %d" % (ESC, ESC), "ReadKey after the close")
+                code, out, err = program.finish()
+                e2e.expect(code == 0, "exit status %d (stderr %r)" % (code, err))
+            finally:
+                program.kill()
+
+
+def typed_in_new_window(screen, probe, what):
+    """The window that shows now, once it takes keys: keys typed there read
+    as typed, and it is not closed."""
+    window = e2e.wait_until(lambda: (screen.windows(visible_only=True) or [None])[0], what)
+    screen.tool("xdotool", "windowactivate", "--sync", str(window))
+    wait_for_keys(screen, probe)
+    e2e.expect(probe.ask("closed") == "0", "WindowClosed() in %s" % what)
+    screen.tool("xdotool", "key", "--delay", "20", "a", "Up")
+    got = probe.ask("keys 3")
+    e2e.expect(got == "97 0 72", "a and Up typed in %s read as %r" % (what, got))
+    return window
+
+
+def run_reopened(args, platform):
+    """The window hidden by RestoreCrtMode, closed by the user, and made
+    again by SetGraphMode each time; at the end graphics closed on another
+    thread while the program waits in ReadKey."""
+    with e2e.VirtualScreen(window_manager=True) as screen:
+        with platform.session(screen) as env:
+            program = e2e.Program(platform.command(args.probe), env)
+            try:
+                probe = Probe(program)
+                probe.answer()
+                typed_in_new_window(screen, probe, "the window")
+
+                # Hidden: nothing can be typed, so ReadKey gives Esc at once,
+                # as with no window, and the window is not closed.
+                e2e.expect(probe.ask("restore") == "done", "RestoreCrtMode")
+                e2e.wait_until(lambda: not screen.windows(visible_only=True), "the window hidden")
+                e2e.expect(probe.ask("pressed") == "1", "KeyPressed() while the window is hidden")
+                got = probe.ask("wait")
+                e2e.expect(got == "%d 0" % ESC, "ReadKey while the window is hidden gave %r, "
+                           "expected Esc and not WindowClosed()" % got)
+                e2e.expect(probe.ask("mode") == "0", "SetGraphMode after RestoreCrtMode")
+                window = typed_in_new_window(screen, probe, "the window shown again")
+
+                # Closed by the user; SetGraphMode makes a new one, a new start.
+                probe.step = "wait"
+                program.type_line(b"wait\n")
+                e2e.send_close_request(screen.env, window)
+                got = probe.answer()
+                e2e.expect(got == "%d 1" % ESC, "ReadKey at the close gave %r" % got)
+                e2e.expect(probe.ask("mode") == "0", "SetGraphMode after the close")
+                typed_in_new_window(screen, probe, "the window made after the close")
+
+                # CloseGraph on another thread: the ReadKey waiting here gives Esc.
+                got = probe.ask("closeby 100")
+                e2e.expect(got == "%d 1 1" % ESC, "ReadKey while another thread closed graphics "
+                           "gave %r, expected Esc, WindowClosed() and KeyPressed()" % got)
+                e2e.wait_until(lambda: not screen.windows(), "the window gone with CloseGraph")
                 code, out, err = program.finish()
                 e2e.expect(code == 0, "exit status %d (stderr %r)" % (code, err))
             finally:
@@ -240,12 +305,16 @@ def main():
     parser.add_argument("--wine-prefix", help="run the Windows program under Wine, here")
     parser.add_argument("--scaled", action="store_true",
                         help="a 640x480 mode at scale 2, and with GRAPH_SCALE=1, instead")
+    parser.add_argument("--reopened", action="store_true",
+                        help="the window hidden, closed and made again, instead")
     args = parser.parse_args()
     try:
         platform = e2e.Wine(args) if args.wine_prefix else e2e.Native(args)
         if args.scaled:
             run_scaled(args, platform, None, 2)
             run_scaled(args, platform, 1, 1)
+        elif args.reopened:
+            run_reopened(args, platform)
         else:
             run(args, platform)
     except e2e.Failure as failure:

@@ -1,5 +1,6 @@
 // What the library leaves of the process after its window has come and gone:
-// the X error handler and standard error are the program's own again.
+// the X error and I/O error handlers and standard error are the program's
+// own again.
 // Prints "ok" and ends with 0, or says what changed and ends with 1.
 #include <X11/Xlib.h>
 #include <graph/graph.h>
@@ -13,6 +14,10 @@ int ProgramsOwnHandler(Display*, XErrorEvent*) {
   return 0;
 }
 
+int ProgramsOwnIOHandler(Display*) {
+  return 0;
+}
+
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -21,6 +26,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 int main() {
   XSetErrorHandler(ProgramsOwnHandler);
+  XSetIOErrorHandler(ProgramsOwnIOHandler);
   struct stat error_before {};
   fstat(2, &error_before);
 
@@ -34,8 +40,10 @@ int main() {
   struct stat error_after {};
   fstat(2, &error_after);
   const bool handler_back = XSetErrorHandler(nullptr) == ProgramsOwnHandler;
+  const bool io_handler_back = XSetIOErrorHandler(nullptr) == ProgramsOwnIOHandler;
   const char* problem = !opened                                 ? "no window opened"
                         : !handler_back                         ? "another X error handler"
+                        : !io_handler_back                      ? "another X I/O error handler"
                         : !SameFile(error_before, error_during) ? "standard error redirected"
                         : !SameFile(error_before, error_after)  ? "standard error changed"
                                                                 : nullptr;

@@ -13,6 +13,20 @@
 // "Error: Not in graphics mode (use InitGraph and test GraphResult
 // afterwards)" to standard error and ends the process with exit status 1;
 // text draws nothing, and queries return zeros.
+//
+// Threads: the library is used from one thread at a time. A program that
+// calls it from more than one thread orders the calls itself (a mutex, a
+// thread's start or join); calls made at the same time on two threads are
+// an error. One exception: while a thread waits in ReadKey or Delay, or
+// polls KeyPressed (or the other input calls) in a loop, another thread may
+// call CloseGraph. The wait ends at once, ReadKey returning Esc (27) and
+// Delay returning early; CloseGraph returns once that thread has left the
+// library, and frees nothing it still uses. From then on, until graphics
+// open again, the thread that waited sees the window closed, as if its user
+// had closed it: KeyPressed() and WindowClosed() are true and ReadKey()
+// returns Esc at once, so that a loop waiting for a key ends. Drawing is
+// not covered: a thread that may be drawing is stopped by the program before
+// another closes graphics.
 #pragma once
 
 #if !defined(__cplusplus) || \
@@ -185,11 +199,17 @@ std::string GetDriverName();  // "Desktop" or "Memory"; "" without graphics
 // Switches the open driver to its mode `mode`: new pages, cleared, and every
 // setting, the palette and the pages at their defaults (as InitGraph leaves
 // them); a window takes the new mode's size and shows again after
-// RestoreCrtMode. A mode the driver does not have is GrInvalidMode and no
-// memory for the new pages GrNoLoadMem, both changing nothing. GrError when
-// the new window could not be made: drawing then goes on, unseen.
+// RestoreCrtMode. The window is a new one, a new start after the user closed
+// the last: WindowClosed() is false again and keys typed in it are read
+// (what the closed one left queued is gone). A mode the driver does not have
+// is GrInvalidMode and no memory for the new pages GrNoLoadMem, both
+// changing nothing. GrError when the new window could not be made: drawing
+// then goes on, unseen.
 void SetGraphMode(int16_t mode);
-// Hides the window until SetGraphMode; graphics stay open and drawing goes on.
+// Hides the window until SetGraphMode; graphics stay open and drawing goes
+// on. Meanwhile nothing can be typed: as with no window, KeyPressed() is true
+// and ReadKey() returns Esc at once (WindowClosed() stays false); keys
+// queued before are read once SetGraphMode shows the window again.
 void RestoreCrtMode();
 // The viewport (the whole surface), the palette, the colours, the line, fill
 // and text settings, the write mode and the aspect ratio to their defaults,
@@ -354,7 +374,10 @@ void GetTextSettings(TextSettingsType& settings);
 //
 // The close rule: once the user has closed the window, KeyPressed() is true
 // and ReadKey() returns Esc (27) at once, every time, so that a program
-// waiting for a key can end; the program itself goes on. Offscreen, with
+// waiting for a key can end; the program itself goes on. On Linux's own
+// window system (X11, not the SDL2 build), a window whose display goes away
+// (the X server ends, or the connection to it is cut) is closed the same
+// way, whatever the program was doing. Offscreen, with
 // nothing queued, ReadKey() returns Esc at once too (there is no window to
 // type in) and KeyPressed() is false. Without graphics nothing is queued:
 // KeyPressed() is false, ReadKey() returns Esc and the queries give zeros.
@@ -385,16 +408,20 @@ bool KeyPressed();
 // Home 71, Up 72, PgUp 73, Left 75, Right 77, End 79, Down 80, PgDn 81, Ins
 // 82, Del 83 (with Ctrl 119, 141, 132, 115, 116, 117, 145, 118, 146, 147),
 // Shift+Tab 15, Alt+letter its scan code (Q-P 16-25, A-L 30-38, Z-M 44-50),
-// Alt+1 to Alt+0 120-129. At least 256 keys are queued; further keys are
-// dropped, never an older one.
+// Alt+1 to Alt+0 120-129. At least 256 keys are queued; a key is queued
+// whole or not at all, and once one is dropped for want of room, the keys
+// after it are dropped too until the program has read one, so that none
+// overtakes it. An older key is never dropped.
 char ReadKey();
 // Whether the key with that PC scan code is held down now: an extended key
 // by its unmodified code above, Esc 1, 1-9 and 0 2-11, Backspace 14, Tab 15,
 // Q-P 16-25, Enter 28, Ctrl 29, A-L 30-38, Shift 42 (either), Z-M 44-50,
-// Alt 56, Space 57.
+// Alt 56, Space 57. A key's release lets go of what its press set, whatever
+// the modifiers are by then (keypad 7 pressed as Home and released after
+// Num Lock was turned on lets go of Home).
 bool KeyDown(uint8_t scan);
 // Waits `ms` milliseconds, the window painted and its keys queued meanwhile;
-// never returns early.
+// never returns early, unless another thread closes graphics meanwhile.
 void Delay(uint16_t ms);
 // Where the pointer last was over the window, in page pixels (the page's
 // top-left is 0, 0, whatever the viewport), and the buttons held now.

@@ -44,10 +44,11 @@ SurfaceView GetSurfaceView();
 struct MouseEvent;
 
 // Offscreen input, for programs and their tests: a key as ReadKey returns it
-// (an ordinary character, or '\0' and a code as two pushes), and a mouse
-// event, which also moves the mouse state to where it happened, its button
-// held after a MousePress and let go after a MouseRelease. Queued like the
-// window's (with a window too); dropped when the queue is full. Without
-// graphics GrNoInitGraph; an event of another kind GrError.
+// (an ordinary character, or '\0' and a code as two pushes: the '\0' waits
+// for its code, and the two are queued as one key), and a mouse event, which
+// also moves the mouse state to where it happened, its button held after a
+// MousePress and let go after a MouseRelease. Queued like the window's (with
+// a window too); dropped when the queue is full. Without graphics
+// GrNoInitGraph; an event of another kind GrError.
 void PushKey(char key);
 void PushMouse(const MouseEvent& event);

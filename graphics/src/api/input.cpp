@@ -2,7 +2,13 @@
 // window. What the user does is queued in the state's InputQueue by the back
 // end (or by PushKey and PushMouse); every wait goes through the back end's
 // Wait, the one place the library waits.
+//
+// The calls that read the input or wait may be in progress on one thread
+// while another closes graphics (graph.h): they ask the queue whether
+// graphics are open, and look at the rest of the state only while they are
+// (an InputCall), which CloseGraph waits out.
 #include <chrono>
+#include <thread>
 
 #include "api/api.h"
 #include "graph/graph.h"
@@ -15,53 +21,78 @@ namespace {
 
 constexpr char kEsc = 27;
 
+// One call that reads the input or waits: graphics stay open while it lasts.
+// False when they are not open.
+class InputCall {
+ public:
+  InputCall() : open_(State().input.Enter()) {}
+  ~InputCall() {
+    if (open_) State().input.Leave();
+  }
+  InputCall(const InputCall&) = delete;
+  InputCall& operator=(const InputCall&) = delete;
+  explicit operator bool() const { return open_; }
+
+ private:
+  bool open_;
+};
+
 // A look at the window's input that never waits; where the back end must
 // yield now and then (a browser page), a polling loop yields here.
-graph::InputQueue* Look() {
-  if (!graph::Open(graph::Call::kQuery)) return nullptr;
+graph::InputQueue& Look() {
   auto& s = State();
   s.backend->Wait(s.input, Clock::now(), true);
-  return &s.input;
+  return s.input;
+}
+
+// Graphics were closed on another thread while this one read the input: it
+// sees the window closed, so that its loop ends.
+bool ClosedUnderThisThread() {
+  return State().input.ClosedUnder(std::this_thread::get_id());
 }
 
 }  // namespace
 
 bool KeyPressed() {
-  const graph::InputQueue* input = Look();
-  return input != nullptr && input->KeyWaiting();
+  const InputCall call;
+  if (!call) return ClosedUnderThisThread();
+  return Look().KeyWaiting();
 }
 
 char ReadKey() {
-  if (!graph::Open(graph::Call::kQuery)) return kEsc;  // nothing to wait for
+  const InputCall call;
+  if (!call) return kEsc;  // nothing to wait for
   auto& s = State();
   s.backend->Wait(s.input, Clock::time_point::max(), true);
   return s.input.TakeKey();
 }
 
 bool KeyDown(uint8_t scan) {
-  const graph::InputQueue* input = Look();
-  return input != nullptr && input->Down(scan);
+  const InputCall call;
+  return call && Look().Down(scan);
 }
 
+// Ends early only when graphics close on another thread meanwhile.
 void Delay(uint16_t ms) {
-  auto& s = State();
   const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
-  if (s.open)
+  if (const InputCall call; call) {
+    auto& s = State();
     s.backend->Wait(s.input, until, false);
-  else
+  } else {
     graph::SleepUntil(until);
+  }
 }
 
 void GetMouseState(MouseState& state) {
-  const graph::InputQueue* input = Look();
-  const graph::PointerState p = input != nullptr ? input->Pointer() : graph::PointerState{};
+  const InputCall call;
+  const graph::PointerState p = call ? Look().Pointer() : graph::PointerState{};
   state = MouseState{p.x, p.y, p.buttons};
 }
 
 bool GetMouseEvent(MouseEvent& event) {
-  graph::InputQueue* input = Look();
+  const InputCall call;
   graph::PointerEvent e;
-  if (input == nullptr || !input->TakeMouse(e)) return false;
+  if (!call || !Look().TakeMouse(e)) return false;
   event = MouseEvent{e.kind, e.button, e.x, e.y};
   return true;
 }
@@ -73,7 +104,8 @@ void ShowMouse(bool shown) {
 }
 
 bool WindowClosed() {
-  return graph::Open(graph::Call::kQuery) && State().input.Closed();
+  const InputCall call;
+  return call ? State().input.Closed() : ClosedUnderThisThread();
 }
 
 void SetWindowTitle(std::string_view title) {
@@ -84,8 +116,7 @@ void SetWindowTitle(std::string_view title) {
 
 void PushKey(char key) {
   if (!graph::Open(graph::Call::kSetting)) return;
-  auto& s = State();
-  s.input.Key(std::string_view(&key, 1));
+  State().input.Push(key);
 }
 
 void PushMouse(const MouseEvent& event) {

@@ -150,6 +150,7 @@ void OpenGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
   if (font_path != s.font_path) s.fonts.ForgetBuiltins();  // other files, other fonts
   s.font_path = std::string(font_path);
   graph::ResetDrawingState(s);
+  s.input.Open();  // last: a thread that waits on input may look at the state from now on
 }
 
 }  // namespace
@@ -163,8 +164,11 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
   }
 }
 
+// A thread that waits in ReadKey or Delay meanwhile is woken, and left,
+// before anything goes (graph.h).
 void CloseGraph() {
   auto& s = State();
+  s.input.End();
   s.backend.reset();  // a desktop back end destroys its window and ends its thread here
   s.open = false;
   s.screen.pages = {};  // the pages' memory goes with them

@@ -4,6 +4,11 @@
 // a browser page's event handlers; offscreen, the program through PushKey),
 // and the drawing thread reads it. It has a lock of its own, held only for
 // one push or one read, and a condition the drawing thread waits on.
+//
+// It also knows whether graphics are open, for the calls that read it or
+// wait (api/input.cpp): those are the ones a thread may be in while another
+// closes graphics, so they ask here, under the lock, and never look at the
+// rest of the state while graphics are closed.
 #pragma once
 
 #include <bitset>
@@ -13,6 +18,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string_view>
+#include <thread>
 
 namespace graph {
 
@@ -45,7 +51,9 @@ class InputQueue {
   InputQueue& operator=(const InputQueue&) = delete;
 
   // From any thread. A key as ReadKey returns it, one byte or '\0' and a
-  // code: queued whole, or dropped whole when there is no room for it.
+  // code: queued whole, or dropped whole when there is no room for it. Once
+  // a key is dropped, later ones are dropped too until the program has read
+  // a byte, so that none overtakes it.
   void Key(std::string_view bytes);
   // The key with PC scan code `scan` went down or up; all keys up (the
   // window lost the focus, and with it the keys' releases).
@@ -58,14 +66,26 @@ class InputQueue {
   void Mouse(const PointerEvent& event);
   // The user closed the window: a ReadKey waiting wakes.
   void Close();
+  // The window is hidden: until a new one shows, nothing can be typed, and
+  // keys read as without a window (Esc at once).
+  void Hide();
+  // A new window in place of the last: the keys held in the last one are let
+  // go and it shows. After the user closed the last one it is a new start:
+  // nothing queued, not closed.
+  void NewWindow();
   // As new: nothing queued or held, not closed (a new window).
   void Reset();
 
   // On the drawing thread.
-  // Whether ReadKey would return at once: a key is queued, or the window is closed.
+  // A key byte from the program (PushKey): '\0' waits for the code that
+  // follows it, and the two are queued as one key.
+  void Push(char byte);
+  // Whether ReadKey would return at once: a key is queued, or the window is
+  // closed or hidden, or graphics closed.
   bool KeyWaiting() const;
-  // The next key byte; Esc (27) once the window is closed (the second byte
-  // of a key already half read excepted) or when nothing is queued.
+  // The next key byte; Esc (27) once the window is closed or while it is
+  // hidden (the second byte of a key already half read excepted), once
+  // graphics closed, or when nothing is queued.
   char TakeKey();
   bool Down(uint8_t scan) const;
   PointerState Pointer() const;
@@ -75,22 +95,48 @@ class InputQueue {
 
   // Waits on the calling thread, without using the processor: until a key
   // waits or the window closes when `for_key`, and in any case until
-  // `until`, which it never returns before when not `for_key`.
+  // `until`, which it never returns before when not `for_key` unless
+  // graphics close on another thread meanwhile (End).
   void Wait(Clock::time_point until, bool for_key);
 
+  // Graphics open and close, and the calls that read the input or wait in
+  // between. Open: graphics are open, their back end in place. Enter and
+  // Leave: such a call begins and ends on the calling thread; Enter is false
+  // (and needs no Leave) while graphics are closed. End: graphics close, on
+  // any thread; a wait in progress ends (a key read gives Esc), and End
+  // returns once every call that entered has left.
+  void Open();
+  bool Enter();
+  void Leave();
+  void End();
+  // Whether `thread` was the last to read the input or wait before End was
+  // called on another thread: it sees the window closed until graphics open
+  // again.
+  bool ClosedUnder(std::thread::id thread) const;
+
  private:
-  bool KeyWaitingLocked() const { return key_count_ > 0 || closed_; }
+  bool KeyWaitingLocked() const { return key_count_ > 0 || closed_ || hidden_ || ended_; }
+  // Queues a whole key, or drops it (and those after it, until a read).
+  bool QueueLocked(std::string_view bytes);
 
   mutable std::mutex lock_;
   std::condition_variable key_or_close_;
   char keys_[kKeyBytes] = {};
   size_t key_first_ = 0, key_count_ = 0;
   bool second_half_ = false;  // the next byte completes a key begun with '\0'
+  bool dropping_ = false;     // a key was dropped, and nothing read since
+  bool pushed_lead_ = false;  // PushKey gave '\0' and its code is to come
   PointerEvent mouse_[kPointerEvents] = {};
   size_t mouse_first_ = 0, mouse_count_ = 0;
   std::bitset<256> held_;
   PointerState pointer_;
   bool closed_ = false;
+  bool hidden_ = false;
+  bool open_ = false;             // graphics are open
+  bool ended_ = false;            // End came after the last Open or Reset: every wait ends
+  size_t inside_ = 0;             // calls between Enter and Leave
+  std::thread::id reader_;        // the thread of the last Enter
+  std::thread::id closed_under_;  // the reader when another thread called End
 };
 
 // Sleeps until `until` on the calling thread, without returning early and,

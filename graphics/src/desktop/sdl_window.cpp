@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -189,6 +190,7 @@ class SdlWindowSystem final : public WindowSystem {
         Close();
       } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         if (input_ != nullptr) input_->ReleaseAll();
+        pressed_.fill(0);  // their releases go elsewhere
       } else if (NeedsRepaint(event.window.event)) {
         repaint = true;
       }
@@ -221,6 +223,7 @@ class SdlWindowSystem final : public WindowSystem {
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
     copy_ = nullptr;
+    pressed_.fill(0);
   }
 
  private:
@@ -258,11 +261,18 @@ class SdlWindowSystem final : public WindowSystem {
     switch (event.type) {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
+        // A release lets go of what the key's press set (Num Lock may have
+        // changed meanwhile); a repeat keeps what the first press set.
         const SDL_Keysym& key = event.key.keysym;
-        const bool down = event.type == SDL_KEYDOWN;
-        if (const uint8_t scan = ScanCode(key.scancode, key.mod); scan != 0)
-          input_->Held(scan, down);
-        if (down) input_->Key(Translate(Stroke(key)).View());
+        uint8_t& pressed = pressed_[static_cast<size_t>(key.scancode) % pressed_.size()];
+        if (event.type == SDL_KEYUP) {
+          if (pressed != 0) input_->Held(pressed, false);
+          pressed = 0;
+          break;
+        }
+        if (pressed == 0) pressed = ScanCode(key.scancode, key.mod);
+        if (pressed != 0) input_->Held(pressed, true);
+        input_->Key(Translate(Stroke(key)).View());
         break;
       }
       case SDL_TEXTINPUT:
@@ -453,6 +463,7 @@ class SdlWindowSystem final : public WindowSystem {
   int measured_w_ = 0, measured_h_ = 0;  // the client area of a maximized window
   int scale_ = 1;
   SDL_Window* window_ = nullptr;
+  std::array<uint8_t, SDL_NUM_SCANCODES> pressed_{};  // by SDL scan code: what its press set
   std::unique_ptr<Painter> painter_;
   const SurfaceCopy* copy_ = nullptr;
   std::string title_ = kWindowTitle;

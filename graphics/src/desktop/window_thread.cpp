@@ -332,9 +332,13 @@ void WindowThread::Answer() {
   if (request == Request::kMode) {
     DropWindow();
     done = MakeWindow(modes_[mode]);
-    if (!done) input_->Close();  // no window to type in: ReadKey must not wait
+    if (done)
+      input_->NewWindow();  // after the user's close a new start; after a hide, keys again
+    else
+      input_->Close();  // no window to type in: ReadKey must not wait
   } else if (request == Request::kHide) {
     system_->Hide();
+    input_->Hide();  // nothing can be typed: ReadKey must not wait
   }
   {
     std::lock_guard lock(control_);

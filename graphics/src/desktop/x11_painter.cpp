@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "desktop/colour_table.h"
+#include "desktop/x11_connection.h"
 
 namespace graph::desktop {
 
@@ -148,7 +149,7 @@ class SharedBands {
   }
 
   ~SharedBands() {
-    if (attached_) XShmDetach(display_, &info_);
+    if (attached_ && !ConnectionLost(display_)) XShmDetach(display_, &info_);
     if (info_.shmaddr != nullptr) shmdt(info_.shmaddr);
     if (image_ != nullptr) {
       image_->data = nullptr;    // the segment's, detached above
@@ -166,7 +167,7 @@ class SharedBands {
   int Acquire() {
     const int slot = next_;
     next_ = (next_ + 1) % kSlots;
-    while (!Done(put_at_[slot])) {
+    while (!Done(put_at_[slot]) && !ConnectionLost(display_)) {
       XEvent event;
       while (XCheckTypedEvent(display_, completion_, &event)) {
       }
@@ -231,8 +232,11 @@ class X11Painter final : public Painter {
         colours_(ColoursOf(*attributes.visual)),
         colour_map_(attributes.colormap) {}
 
+  // On a lost connection only the painter's own memory is let go: the
+  // server's resources went with it, and no request may be made.
   ~X11Painter() override {
     FreeBand();
+    if (ConnectionLost(display_)) return;
     if (gc_ != nullptr) XFreeGC(display_, gc_);
     // A colour map of our own is uninstalled as it goes.
     if (own_colour_map_) XFreeColormap(display_, colour_map_);
@@ -273,6 +277,7 @@ class X11Painter final : public Painter {
   }
 
   void Paint(const SurfaceCopy& copy, const Rect& requested) override {
+    if (ConnectionLost(display_)) return;
     Rect area = requested;
     // A new palette: the colour map takes it at once; pixel values that
     // changed are painted again everywhere.
@@ -306,6 +311,7 @@ class X11Painter final : public Painter {
         for (int y = 0; y < rows; ++y)
           PackScaled(copy.Row(top + y) + area.x, area.w, shared_->Row(slot, y * s),
                      shared_->BytesPerLine());
+        if (ConnectionLost(display_)) return;
         shared_->Put(window_, gc_, slot, area.x * s, top * s, width, rows * s);
       }
       return;
@@ -317,6 +323,7 @@ class X11Painter final : public Painter {
       for (int y = 0; y < rows; ++y) PutRow(copy.Row(top + y) + area.x, area.w, y * s);
       XPutImage(display_, window_, gc_, band_, 0, 0, area.x * s, top * s,
                 static_cast<unsigned>(width), static_cast<unsigned>(rows * s));
+      if (ConnectionLost(display_)) return;
     }
     XFlush(display_);
   }

@@ -2,7 +2,9 @@
 // served through Xlib on a display connection of its own, painted straight
 // through that connection (x11_painter.h). The window thread sleeps in poll()
 // on the connection and on a pipe, which the drawing thread writes a byte to
-// when it has something for the window.
+// when it has something for the window. Should the connection be lost (the
+// X server gone), the window is gone as if the user had closed it, and the
+// connection is never used again (x11_connection.h).
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +26,7 @@
 
 #include "backend/keys.h"
 #include "desktop/window_system.h"
+#include "desktop/x11_connection.h"
 #include "desktop/x11_message_box.h"
 #include "desktop/x11_painter.h"
 
@@ -178,18 +182,25 @@ uint16_t ButtonOf(unsigned button) {
 class X11WindowSystem final : public WindowSystem {
  public:
   X11WindowSystem(Display* display, int wake_read, int wake_write)
-      : display_(display), wake_read_(wake_read), wake_write_(wake_write) {
+      : connection_(display), display_(display), wake_read_(wake_read), wake_write_(wake_write) {
     root_ = DefaultRootWindow(display_);
     screen_ = DefaultScreen(display_);
-    for (size_t i = 0; i < kAtomCount; ++i) atoms_[i] = XInternAtom(display_, kAtomNames[i], False);
+    for (size_t i = 0; i < kAtomCount && !Lost(); ++i)
+      atoms_[i] = XInternAtom(display_, kAtomNames[i], False);
     // Keys held down repeat as presses alone, not as releases and presses.
-    XkbSetDetectableAutoRepeat(display_, True, nullptr);
+    if (!Lost()) XkbSetDetectableAutoRepeat(display_, True, nullptr);
   }
 
   ~X11WindowSystem() override {
     Close();
-    if (blank_ != None) XFreeCursor(display_, blank_);
-    XCloseDisplay(display_);
+    if (Lost()) {
+      // Xlib cannot let go of a lost connection without writing to it: its
+      // memory stays with the process, its socket is closed.
+      close(ConnectionNumber(display_));
+    } else {
+      if (blank_ != None) XFreeCursor(display_, blank_);
+      XCloseDisplay(display_);
+    }
     close(wake_read_);
     close(wake_write_);
   }
@@ -201,6 +212,7 @@ class X11WindowSystem final : public WindowSystem {
   // without one); under a window manager a maximized window shown and gone
   // again tells the client area the manager gives it.
   bool MeasureMaximized(int& width, int& height) override {
+    if (Lost()) return false;
     area_ = {0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
     manager_ = WindowManagerRuns();
     if (manager_) ReadWorkArea();
@@ -220,19 +232,21 @@ class X11WindowSystem final : public WindowSystem {
     }
     Close();
     measured_ = {0, 0, width, height};
-    return width > 0 && height > 0;
+    return width > 0 && height > 0 && !Lost();
   }
 
   bool Open(const Mode& mode, const SurfaceCopy& copy, std::string& why) override {
     scale_ = ScaleFor(mode, measured_.w, measured_.h);
-    if (!Create(mode, scale_, why)) return false;
-    painter_ = MakeX11Painter(display_, window_, scale_, why);
-    if (painter_ == nullptr) {
+    if (Create(mode, scale_, why)) {
+      painter_ = MakeX11Painter(display_, window_, scale_, why);
+      // On the screen when graphics are open; its Expose events wait in the queue.
+      if (painter_ != nullptr) Mapped();
+    }
+    if (Lost()) why = kLost;
+    if (painter_ == nullptr || Lost()) {
       Close();
       return false;
     }
-    // On the screen when graphics are open; its Expose events wait in the queue.
-    Mapped();
     copy_ = &copy;
     return true;
   }
@@ -246,28 +260,30 @@ class X11WindowSystem final : public WindowSystem {
   }
 
   void Paint(const Rect& area) override {
-    if (painter_ != nullptr && copy_ != nullptr) painter_->Paint(*copy_, area);
+    if (painter_ != nullptr && copy_ != nullptr && !Lost()) painter_->Paint(*copy_, area);
   }
 
   void Hide() override {
-    if (window_ == None) return;
+    if (!Usable()) return;
     XWithdrawWindow(display_, window_, screen_);
     XFlush(display_);
   }
   void Show() override {
-    if (window_ == None) return;
+    if (!Usable()) return;
     XMapRaised(display_, window_);
     XFlush(display_);
   }
 
+  // A lost connection ends the wait as the user's close does.
   bool Wait(Rect& exposed) override {
     bool woken = false;
     for (;;) {
-      while (window_ != None && XPending(display_) > 0) {
+      while (Usable() && XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
         Handle(event, exposed);
       }
+      if (Lost()) Abandon();
       if (window_ == None) return false;
       if (woken || !exposed.Empty()) return true;
       pollfd waits[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_read_, POLLIN, 0}};
@@ -290,22 +306,23 @@ class X11WindowSystem final : public WindowSystem {
 
   void SetTitle(const std::string& title) override {
     title_ = title;
-    if (window_ != None) Name();
+    if (Usable()) Name();
   }
 
   void ShowPointer(bool shown) override {
     pointer_shown_ = shown;
-    if (window_ != None) Pointer();
+    if (Usable()) Pointer();
   }
 
   void Close() override {
-    painter_.reset();
-    if (window_ != None) {
+    painter_.reset();  // after a loss it lets go of its memory alone
+    if (Usable()) {
       XDestroyWindow(display_, window_);
       XSync(display_, False);
     }
     window_ = None;
     copy_ = nullptr;
+    pressed_.fill(0);
   }
 
  private:
@@ -336,6 +353,21 @@ class X11WindowSystem final : public WindowSystem {
                                                          "_NET_WORKAREA",
                                                          "_NET_CURRENT_DESKTOP",
                                                          "_NET_SUPPORTING_WM_CHECK"};
+
+  static constexpr char kLost[] = "the connection to the display server was lost";
+
+  bool Lost() const { return connection_.Lost(); }
+  // Whether there is a window, on a connection that can still be used.
+  bool Usable() const { return window_ != None && !Lost(); }
+
+  // The connection was lost: the window went with it. Nothing more is asked
+  // of the display.
+  void Abandon() {
+    painter_.reset();
+    window_ = None;
+    copy_ = nullptr;
+    pressed_.fill(0);
+  }
 
   // The 32-bit items of a property of `window` (longs, as Xlib gives them).
   std::vector<long> Cardinals(Window window, Atom property, Atom type) {
@@ -372,6 +404,7 @@ class X11WindowSystem final : public WindowSystem {
   // background black until the painter sets it up.
   bool Create(const Mode& mode, int scale, std::string& why) {
     Close();
+    if (Lost()) return false;
     const bool maximized = mode.maximized;
     const int w = maximized ? std::max(measured_.w, 1) : mode.width * scale;
     const int h = maximized ? std::max(measured_.h, 1) : mode.height * scale;
@@ -442,6 +475,7 @@ class X11WindowSystem final : public WindowSystem {
     const auto start = std::chrono::steady_clock::now();
     auto asked = start - std::chrono::milliseconds(kMapAgainMs);
     for (;;) {
+      if (Lost()) return false;
       const auto now = std::chrono::steady_clock::now();
       if (now - asked >= std::chrono::milliseconds(kMapAgainMs)) {
         XMapRaised(display_, window_);
@@ -521,7 +555,10 @@ class X11WindowSystem final : public WindowSystem {
         copy_ = nullptr;
         break;
       case FocusOut:
-        if (input_ != nullptr && event.xfocus.detail != NotifyInferior) input_->ReleaseAll();
+        if (input_ != nullptr && event.xfocus.detail != NotifyInferior) {
+          input_->ReleaseAll();
+          pressed_.fill(0);  // their releases go elsewhere
+        }
         break;
       case KeyPress:
       case KeyRelease:
@@ -540,14 +577,22 @@ class X11WindowSystem final : public WindowSystem {
     }
   }
 
+  // A key's release lets go of what its press set, found by its key code:
+  // the modifiers may have changed meanwhile (Num Lock turned on while a
+  // keypad key is held makes it another keysym). A press while the key is
+  // held already (a repeat) keeps what the first one set.
   void Key(XKeyEvent& event) {
+    uint8_t& pressed = pressed_[event.keycode & 0xFF];
+    if (event.type == KeyRelease) {
+      if (pressed != 0) input_->Held(pressed, false);
+      pressed = 0;
+      return;
+    }
     char text[32];
     KeySym sym = NoSymbol;
     XLookupString(&event, text, sizeof text, &sym, nullptr);
-    const KeySym plain = XLookupKeysym(&event, 0);
-    const bool down = event.type == KeyPress;
-    if (const uint8_t scan = ScanOf(sym, plain); scan != 0) input_->Held(scan, down);
-    if (!down) return;
+    if (pressed == 0) pressed = ScanOf(sym, XLookupKeysym(&event, 0));
+    if (pressed != 0) input_->Held(pressed, true);
     KeyStroke stroke;
     stroke.shift = (event.state & ShiftMask) != 0;
     stroke.ctrl = (event.state & ControlMask) != 0;
@@ -572,6 +617,7 @@ class X11WindowSystem final : public WindowSystem {
   // Set before the display connection is used and put back after it closed
   // (the destructor body).
   DisplayErrorsIgnored display_errors_;
+  ConnectionWatch connection_;  // likewise: its loss does not end the process
   Display* display_;
   int wake_read_, wake_write_;
   Window root_ = None;
@@ -581,6 +627,7 @@ class X11WindowSystem final : public WindowSystem {
   Rect area_;      // the work area, on the root window
   Rect measured_;  // the client area of a maximized window
   Window window_ = None;
+  std::array<uint8_t, 256> pressed_{};  // by key code: the scan code its press set, or 0
   int scale_ = 1;
   std::unique_ptr<Painter> painter_;
   const SurfaceCopy* copy_ = nullptr;
