@@ -150,7 +150,8 @@ bool PutIndex(const Header& h, Picture& p, int x, int y, unsigned index) {
 
 // Why a table index failed.
 bool BeyondTable(const Header& h, unsigned index, Reason& why) {
-  return why.Refuse("palette index %u beyond a palette of %d entries", index, h.colours);
+  return why.Refuse("palette index %u beyond a palette of %d %s", index, h.colours,
+                    h.colours == 1 ? "entry" : "entries");
 }
 
 bool Uncompressed(std::span<const uint8_t> file, const Header& h, Picture& p, Reason& why) {

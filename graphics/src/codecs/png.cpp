@@ -497,7 +497,7 @@ void Rows::BeginPass() {
 bool Rows::Take(const uint8_t* p, std::size_t n) {
   while (n > 0 && !Done()) {
     const std::size_t whole = row_bytes_ + 1;  // a pass's rows have their own length
-    if (fill_ == 0 && n >= whole) {  // a whole row here: read in place
+    if (fill_ == 0 && n >= whole) {            // a whole row here: read in place
       if (!Row(p)) return false;
       p += whole;
       n -= whole;
@@ -550,7 +550,8 @@ bool Rows::Row(const uint8_t* raw) {
     int index = 0;
     for (int i = 0; i < pass_width_; ++i)
       index = std::max<int>(index, h_->depth < 8 ? indices[i] : cur[i]);
-    return why_->Refuse("palette index %d beyond a palette of %d entries", index, h_->palette_size);
+    return why_->Refuse("palette index %d beyond a palette of %d %s", index, h_->palette_size,
+                        h_->palette_size == 1 ? "entry" : "entries");
   }
   if (!whole)
     for (int i = 0; i < pass_width_; ++i)
