@@ -291,7 +291,8 @@ void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x
 // whose colour on show is nearest; pixels that are fully transparent (and
 // those a BMP's runs skip) are left as they are. GrFileNotFound when there is
 // no such file; GrIOerror, with nothing drawn, for one that cannot be read:
-// corrupt, cut short, of another kind, or more than 16384 pixels on a side.
+// corrupt, cut short, of another kind, or more than 16384 pixels on a side;
+// GrNoLoadMem, with nothing drawn, for one whose pixels do not fit in memory.
 void LoadImageFile(std::string_view file_name, int16_t x, int16_t y);
 
 // The palette: how each index is shown. A change shows at once on every pixel

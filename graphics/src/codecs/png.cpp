@@ -9,7 +9,7 @@
 // the picture's pixels and a small fixed working set are allocated; then the
 // image data is inflated through a 32 KiB window, each row unfiltered and
 // turned into RGBA as soon as it is whole. Memory is the picture's and about
-// 100 KiB, whatever the file says. 16-bit samples keep their high byte.
+// 300 KiB, whatever the file says. 16-bit samples keep their high byte.
 //
 // What is refused, beyond what the format leaves no choice about:
 //   - a palette index beyond the palette (nothing to show for it);
