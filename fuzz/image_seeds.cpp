@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   Write(png / "png-data-apart.png", image_samples::PngFrom(chunks));
   std::mt19937 random(1);
   for (int written = 0; written < 40;) {
-    const image_samples::Sample s = image_samples::RandomPng(random);
+    const image_samples::Sample s = image_samples::RandomPng(random, false);
     if (s.bytes.size() > 16384) continue;  // longer than the fuzzers' inputs
     Write(png / ("png-random-" + std::to_string(written++) + ".png"), s.bytes);
   }

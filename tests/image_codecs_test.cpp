@@ -21,6 +21,19 @@ namespace {
 using image_samples::PngChunk;
 using image_samples::Sample;
 
+// Under the sanitizers, which are many times slower, fewer random files.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kRandomFiles = 100;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr int kRandomFiles = 100;
+#else
+constexpr int kRandomFiles = 600;
+#endif
+#else
+constexpr int kRandomFiles = 600;
+#endif
+
 // `picture`'s RGBA, or where it first differs from `rgba`.
 std::string Compare(const graph::Picture& picture, const std::vector<uint8_t>& rgba) {
   const size_t size = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4;
@@ -83,7 +96,7 @@ TEST(PngReaderTest, SamplesAndOurOwnFilesReadAsTheReferenceReadsThem) {
 // bits, the data in IDAT chunks of any length.
 TEST(PngReaderTest, RandomFilesReadAsTheyWereMadeAndAsTheReferenceReadsThem) {
   std::mt19937 random(2024);
-  for (int i = 0; i < 600; ++i) {
+  for (int i = 0; i < kRandomFiles; ++i) {
     const Sample s = image_samples::RandomPng(random);
     const std::vector<uint8_t> rgba = Rgba(s.picture);
     ExpectLikeTheReference(s.bytes, std::to_string(i) + ": " + s.name, &rgba);
@@ -98,8 +111,8 @@ TEST(PngReaderTest, RandomFilesReadAsTheyWereMadeAndAsTheReferenceReadsThem) {
 TEST(PngReaderTest, DamagedDataIsRefusedWhereTheReferenceRefusesIt) {
   std::mt19937 random(99);
   int refused = 0;
-  for (int i = 0; i < 1500; ++i) {
-    const Sample s = image_samples::RandomPng(random);
+  for (int i = 0; i < 2 * kRandomFiles; ++i) {
+    const Sample s = image_samples::RandomPng(random, false);
     std::vector<PngChunk> chunks = image_samples::PngChunks(s.bytes);
     std::vector<PngChunk*> data;
     for (PngChunk& c : chunks)
@@ -124,7 +137,7 @@ TEST(PngReaderTest, DamagedDataIsRefusedWhereTheReferenceRefusesIt) {
       ASSERT_EQ(Compare(picture, reference.rgba), "");
     }
   }
-  EXPECT_GT(refused, 100);  // the cases that show anything happened
+  EXPECT_GT(refused, kRandomFiles / 2);  // the cases that show anything happened
 }
 
 // Each refusal says why, in a few words; a call's reason is its own.

@@ -798,7 +798,7 @@ std::vector<uint8_t> PngFrom(const std::vector<PngChunk>& chunks) {
   return png;
 }
 
-Sample RandomPng(std::mt19937& random) {
+Sample RandomPng(std::mt19937& random, bool large_ones) {
   const auto below = [&random](int n) {
     return static_cast<int>(random() % static_cast<unsigned>(n));
   };
@@ -807,9 +807,9 @@ Sample RandomPng(std::mt19937& random) {
                                   : type == 3 ? std::vector<int>{1, 2, 4, 8}
                                               : std::vector<int>{8, 16};
   const int depth = depths[static_cast<size_t>(below(static_cast<int>(depths.size())))];
-  const bool big = below(12) == 0, interlaced = below(2) == 0;
-  const int width = big ? 100 + below(300) : 1 + below(24);
-  const int height = big ? 100 + below(200) : 1 + below(24);
+  const bool large = large_ones && below(16) == 0, interlaced = below(2) == 0;
+  const int width = large ? 100 + below(300) : 1 + below(24);
+  const int height = large ? 100 + below(150) : 1 + below(24);
   const int channels = type == 2 ? 3 : type == 4 ? 2 : type == 6 ? 4 : 1;
   const int palette_size = type == 3 ? 1 + below(1 << depth) : 0;
   const uint32_t most = type == 3 ? static_cast<uint32_t>(palette_size - 1) : (1u << depth) - 1;

@@ -83,9 +83,9 @@ std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data, std::mt19937& ran
 // A valid PNG made by `random`: any colour type and depth, interlaced or
 // not, a random filter on each row, tRNS, its data deflated as above and cut
 // into IDAT chunks of any length (empty ones too), ancillary chunks around
-// them. Mostly small; now and then a few hundred pixels a side, so that the
-// data outgrows a 32 KiB window many times.
-Sample RandomPng(std::mt19937& random);
+// them. At most 24 pixels a side; where `large_ones`, now and then a few
+// hundred, so that the data outgrows a 32 KiB window many times.
+Sample RandomPng(std::mt19937& random, bool large_ones = true);
 
 // An RGBA PNG (8 or 16 bits a sample) of `width` x `height` white pixels,
 // deflated to a few bits a row: a file of a few megabytes at most whose

@@ -630,6 +630,9 @@ struct Code {
     uint32_t used = size;
     for (uint32_t i = 0; i < size; ++i) {
       if (deeper[i] == 0) continue;
+      // Each second-level table holds a symbol's code at least, so they
+      // fit; said here for the compiler's bounds checks.
+      if (used + (1u << deeper[i]) > entries.size()) return false;
       entries[i] = used << 16 | kLink | deeper[i];
       std::fill(entries.begin() + used, entries.begin() + used + (1u << deeper[i]), 0);
       used += 1u << deeper[i];
