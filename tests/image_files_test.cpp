@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include "address_space.h"
+#endif
 #include "codecs/codecs.h"
 #include "image_samples.h"
 #include "offscreen.h"
