@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "codecs/codecs.h"
 
@@ -271,6 +272,88 @@ uint8_t Paeth(int a, int b, int c) {
   return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
+// The filters that look left, for pixels of B bytes: the bytes to the left
+// (and above them) carried from pixel to pixel rather than read back from
+// the row just written. `n` is a whole number of pixels.
+using Unfilter = void (*)(const uint8_t* in, const uint8_t* prev, uint8_t* cur, std::size_t n);
+
+// Calls f(0), f(1) ... f(B - 1), written out, so that arrays indexed by
+// them can live in registers.
+template <int B, typename F>
+void EachOf(F&& f) {
+  [&f]<int... K>(std::integer_sequence<int, K...>) {
+    (f(K), ...);
+  }
+  (std::make_integer_sequence<int, B>{});
+}
+
+template <int B>
+struct LeftFilters {
+  static void Sub(const uint8_t* in, const uint8_t*, uint8_t* cur, std::size_t n) {
+    uint8_t left[B] = {};
+    for (std::size_t i = 0; i < n; i += B)
+      EachOf<B>([&](int k) { cur[i + k] = left[k] = static_cast<uint8_t>(in[i + k] + left[k]); });
+  }
+  static void Average(const uint8_t* in, const uint8_t* prev, uint8_t* cur, std::size_t n) {
+    uint8_t left[B] = {};
+    for (std::size_t i = 0; i < n; i += B)
+      EachOf<B>([&](int k) {
+        cur[i + k] = left[k] = static_cast<uint8_t>(in[i + k] + ((left[k] + prev[i + k]) >> 1));
+      });
+  }
+  static void PaethFilter(const uint8_t* in, const uint8_t* prev, uint8_t* cur, std::size_t n) {
+    uint8_t left[B] = {}, upper_left[B] = {};
+    for (std::size_t i = 0; i < n; i += B)
+      EachOf<B>([&](int k) {
+        const uint8_t up = prev[i + k];
+        cur[i + k] = left[k] = static_cast<uint8_t>(in[i + k] + Paeth(left[k], up, upper_left[k]));
+        upper_left[k] = up;
+      });
+  }
+};
+
+struct Unfilters {
+  Unfilter sub, average, paeth;
+};
+
+template <int B>
+constexpr Unfilters kUnfilters = {LeftFilters<B>::Sub, LeftFilters<B>::Average,
+                                  LeftFilters<B>::PaethFilter};
+
+// By bytes a pixel: 1 (8 bits or fewer), 2, 3, 4, 6 or 8.
+Unfilters UnfiltersFor(int bpp) {
+  switch (bpp) {
+    case 2:
+      return kUnfilters<2>;
+    case 3:
+      return kUnfilters<3>;
+    case 4:
+      return kUnfilters<4>;
+    case 6:
+      return kUnfilters<6>;
+    case 8:
+      return kUnfilters<8>;
+    default:
+      return kUnfilters<1>;
+  }
+}
+
+// out[i] = a[i] + b[i] for each byte, eight at a time: each byte's low
+// seven bits added, its top bit put in by exclusive or, so that no carry
+// crosses into the next byte.
+void AddBytes(const uint8_t* a, const uint8_t* b, uint8_t* out, std::size_t n) {
+  constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7Full, kHigh = ~kLow;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    const uint64_t sum = ((x & kLow) + (y & kLow)) ^ ((x ^ y) & kHigh);
+    std::memcpy(out + i, &sum, 8);
+  }
+  for (; i < n; ++i) out[i] = static_cast<uint8_t>(a[i] + b[i]);
+}
+
 class Rows;
 // Turns `count` unfiltered pixels into RGBA at `out`; false for a palette
 // index beyond the palette.
@@ -305,6 +388,7 @@ class Rows {
   int row_ = 0, pass_width_ = 0, pass_height_ = 0;
   std::size_t row_bytes_ = 0, fill_ = 0;
   int bpp_ = 1;  // bytes a pixel, at least 1: how far back the filters look
+  Unfilters unfilters_{};
   std::unique_ptr<uint8_t[]> memory_;
   uint8_t* raw_ = nullptr;   // a row put together across pieces, filter byte first
   uint8_t* cur_ = nullptr;   // the row unfiltered, `bpp_` zeros before it
@@ -363,7 +447,17 @@ bool GreyAlpha16(Rows&, const uint8_t* in, int count, uint8_t* out) {
 }
 
 bool Rgb8(Rows&, const uint8_t* in, int count, uint8_t* out) {
-  for (int i = 0; i < count; ++i, in += 3, out += 4) {
+  // Four bytes at a time, the fourth made an opaque alpha; the last pixel
+  // by itself, so that nothing past the row is read.
+  constexpr uint32_t kOpaque = std::endian::native == std::endian::little ? 0xFF000000u : 0xFFu;
+  int i = 0;
+  for (; i + 1 < count; ++i, in += 3, out += 4) {
+    uint32_t v;
+    std::memcpy(&v, in, 4);
+    v |= kOpaque;
+    std::memcpy(out, &v, 4);
+  }
+  for (; i < count; ++i, in += 3, out += 4) {
     out[0] = in[0];
     out[1] = in[1];
     out[2] = in[2];
@@ -420,6 +514,7 @@ bool Rows::Start(const Header& h, Picture& picture, Reason& why) {
   passes_ = h.interlaced ? std::span<const Pass>(kAdam7) : std::span<const Pass>(kWhole);
   const int bits = h.channels * h.depth;
   bpp_ = std::max(1, bits / 8);
+  unfilters_ = UnfiltersFor(bpp_);
   switch (h.colour_type * 100 + h.depth) {
     case 16:
       convert_ = Grey16;
@@ -518,25 +613,21 @@ bool Rows::Row(const uint8_t* raw) {
   const uint8_t* in = raw + 1;
   uint8_t* cur = cur_;
   const uint8_t* prev = prev_;
-  const auto n = static_cast<std::ptrdiff_t>(row_bytes_);
-  const std::ptrdiff_t b = bpp_;
   switch (filter) {
     case 0:
       std::memcpy(cur, in, row_bytes_);
       break;
     case 1:
-      for (std::ptrdiff_t i = 0; i < n; ++i) cur[i] = static_cast<uint8_t>(in[i] + cur[i - b]);
+      unfilters_.sub(in, prev, cur, row_bytes_);
       break;
     case 2:
-      for (std::ptrdiff_t i = 0; i < n; ++i) cur[i] = static_cast<uint8_t>(in[i] + prev[i]);
+      AddBytes(in, prev, cur, row_bytes_);
       break;
     case 3:
-      for (std::ptrdiff_t i = 0; i < n; ++i)
-        cur[i] = static_cast<uint8_t>(in[i] + ((cur[i - b] + prev[i]) >> 1));
+      unfilters_.average(in, prev, cur, row_bytes_);
       break;
     case 4:
-      for (std::ptrdiff_t i = 0; i < n; ++i)
-        cur[i] = static_cast<uint8_t>(in[i] + Paeth(cur[i - b], prev[i], prev[i - b]));
+      unfilters_.paeth(in, prev, cur, row_bytes_);
       break;
     default:
       return why_->Refuse("filter type %d", filter);
