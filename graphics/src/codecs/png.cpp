@@ -272,11 +272,6 @@ uint8_t Paeth(int a, int b, int c) {
   return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
-// The filters that look left, for pixels of B bytes: the bytes to the left
-// (and above them) carried from pixel to pixel rather than read back from
-// the row just written. `n` is a whole number of pixels.
-using Unfilter = void (*)(const uint8_t* in, const uint8_t* prev, uint8_t* cur, std::size_t n);
-
 // Calls f(0), f(1) ... f(B - 1), written out, so that arrays indexed by
 // them can live in registers.
 template <int B, typename F>
@@ -287,6 +282,9 @@ void EachOf(F&& f) {
   (std::make_integer_sequence<int, B>{});
 }
 
+// The filters that look left, for pixels of B bytes (at least 1): the bytes
+// to the left (and above them) carried from pixel to pixel rather than read
+// back from the row just written. `n` is a whole number of pixels.
 template <int B>
 struct LeftFilters {
   static void Sub(const uint8_t* in, const uint8_t*, uint8_t* cur, std::size_t n) {
@@ -312,6 +310,7 @@ struct LeftFilters {
   }
 };
 
+using Unfilter = void (*)(const uint8_t* in, const uint8_t* prev, uint8_t* cur, std::size_t n);
 struct Unfilters {
   Unfilter sub, average, paeth;
 };
@@ -387,11 +386,10 @@ class Rows {
   std::size_t pass_ = 0;
   int row_ = 0, pass_width_ = 0, pass_height_ = 0;
   std::size_t row_bytes_ = 0, fill_ = 0;
-  int bpp_ = 1;  // bytes a pixel, at least 1: how far back the filters look
   Unfilters unfilters_{};
   std::unique_ptr<uint8_t[]> memory_;
   uint8_t* raw_ = nullptr;   // a row put together across pieces, filter byte first
-  uint8_t* cur_ = nullptr;   // the row unfiltered, `bpp_` zeros before it
+  uint8_t* cur_ = nullptr;   // the row unfiltered
   uint8_t* prev_ = nullptr;  // the row above it likewise
   uint8_t* line_ = nullptr;  // RGBA of an interlaced pass's row
 };
@@ -513,8 +511,7 @@ bool Rows::Start(const Header& h, Picture& picture, Reason& why) {
   why_ = &why;
   passes_ = h.interlaced ? std::span<const Pass>(kAdam7) : std::span<const Pass>(kWhole);
   const int bits = h.channels * h.depth;
-  bpp_ = std::max(1, bits / 8);
-  unfilters_ = UnfiltersFor(bpp_);
+  unfilters_ = UnfiltersFor(std::max(1, bits / 8));
   switch (h.colour_type * 100 + h.depth) {
     case 16:
       convert_ = Grey16;
@@ -555,17 +552,15 @@ bool Rows::Start(const Header& h, Picture& picture, Reason& why) {
   }
   const std::size_t most_row = (std::size_t{h.width} * static_cast<std::size_t>(bits) + 7) / 8;
   const std::size_t width = h.width;
-  const std::size_t size = (most_row + 1) + 2 * (static_cast<std::size_t>(bpp_) + most_row) +
-                           (h.interlaced ? width * 4 : 0) + (h.depth < 8 ? width : 0);
+  const std::size_t size =
+      (most_row + 1) + 2 * most_row + (h.interlaced ? width * 4 : 0) + (h.depth < 8 ? width : 0);
   memory_.reset(new (std::nothrow) uint8_t[size]);
   if (!memory_) return false;
   raw_ = memory_.get();
-  cur_ = raw_ + most_row + 1 + bpp_;
-  prev_ = cur_ + most_row + bpp_;
+  cur_ = raw_ + most_row + 1;
+  prev_ = cur_ + most_row;
   line_ = prev_ + most_row;
   indices = line_ + (h.interlaced ? width * 4 : 0);
-  std::memset(cur_ - bpp_, 0, static_cast<std::size_t>(bpp_));
-  std::memset(prev_ - bpp_, 0, static_cast<std::size_t>(bpp_));
   pass_ = 0;
   BeginPass();
   return true;
