@@ -1,7 +1,8 @@
 // PNG, read by our own code: the chunks, the image data's zlib stream
-// inflated, the five filters, Adam7, every colour type and depth, tRNS. Written as an 8-bit palette
-// PNG by our own chunk writer around stb_image_write's deflate, compiled into this file alone with
-// internal linkage, so that a program that uses stb itself does not meet ours.
+// inflated, the five filters, Adam7, every colour type and depth, tRNS.
+// Written as an 8-bit palette PNG by our own chunk writer around
+// stb_image_write's deflate, compiled into this file alone with internal
+// linkage, so that a program that uses stb itself does not meet ours.
 //
 // Reading takes three steps, each refusing what it cannot vouch for before
 // the next takes memory: the chunks are walked whole (CRCs, order, sizes);
