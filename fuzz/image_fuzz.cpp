@@ -1,11 +1,16 @@
 // Fuzz target: any bytes as an image file, through one reader (PNG or BMP,
 // chosen at build time). What decodes must be of a size the reader allows,
-// and every pixel of it is read.
+// and every pixel of it is read. A PNG that our reader reads must be read by
+// the reference decoder too (png_reference.h), as the same pixels.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "codecs/codecs.h"
+#ifdef GRAPH_FUZZ_PNG
+#include "png_reference.h"
+#endif
 
 namespace {
 
@@ -15,9 +20,9 @@ constexpr int kLargestSide = 2048;
 
 #ifdef GRAPH_FUZZ_PNG
 // A mutation almost never keeps a chunk's CRC right, and the reader refuses
-// a chunk whose CRC is wrong before stb sees it. So the CRCs are made right
-// here, and the fuzzer reaches the decoding behind them (the unit tests
-// cover the refusal).
+// a chunk whose CRC is wrong before it decodes anything. So the CRCs are
+// made right here, and the fuzzer reaches the decoding behind them (the unit
+// tests cover the refusal).
 void FixCrcs(std::vector<uint8_t>& png) {
   const auto big32 = [&](size_t at) {
     return uint32_t{png[at]} << 24 | uint32_t{png[at + 1]} << 16 | uint32_t{png[at + 2]} << 8 |
@@ -54,5 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   unsigned sum = 0;
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) sum += picture.Pixel(x, y)[3];
+#ifdef GRAPH_FUZZ_PNG
+  // The reference refuses for memory alone, or reads the same pixels.
+  const png_reference::Decoded reference = png_reference::Decode(bytes);
+  if (!reference.ok && !reference.out_of_memory) __builtin_trap();
+  if (reference.ok &&
+      (reference.width != picture.width || reference.height != picture.height ||
+       std::memcmp(reference.rgba.data(), picture.rgba.get(), reference.rgba.size()) != 0))
+    __builtin_trap();
+#endif
   return sum == 0xFFFFFFFFu ? 1 : 0;  // keeps the reads
 }

@@ -1,6 +1,9 @@
 // Writes the image fuzzers' seed corpus: every kind of file the readers
-// take, made byte by byte (tests/image_samples.h), and a small drawing saved
-// by the library itself, as PNG and BMP.
+// take, made byte by byte (tests/image_samples.h); PNG chunk layouts that
+// readers have tripped on (empty IDAT chunks, many small ones, ancillary
+// chunks between, a palette shorter than its indices); random PNGs with
+// codes of their own; and a small drawing saved by the library itself, as
+// PNG and BMP.
 //   image_seeds PNG_FOLDER BMP_FOLDER
 #include <graph/graph.h>
 #include <graph/offscreen.h>
@@ -8,7 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "image_samples.h"
 
@@ -29,6 +34,20 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path png = argv[1], bmp = argv[2];
   for (const auto& s : image_samples::PngSamples()) Write(png / s.name, s.bytes);
+  for (const auto& s : image_samples::PngLayouts()) Write(png / s.name, s.bytes);
+  // Faulty layouts: the image data with a chunk between, a short palette.
+  std::vector<image_samples::PngChunk> chunks = image_samples::PngChunks(
+      image_samples::PngSamples()[0].bytes);  // IHDR tEXt PLTE IDAT IDAT IEND
+  chunks[2].body.resize(4 * 3);
+  Write(png / "png-short-palette.png", image_samples::PngFrom(chunks));
+  chunks.insert(chunks.begin() + 4, {"tEXt", {'a', 0, 'b'}});
+  Write(png / "png-data-apart.png", image_samples::PngFrom(chunks));
+  std::mt19937 random(1);
+  for (int written = 0; written < 40;) {
+    const image_samples::Sample s = image_samples::RandomPng(random, false);
+    if (s.bytes.size() > 16384) continue;  // longer than the fuzzers' inputs
+    Write(png / ("png-random-" + std::to_string(written++) + ".png"), s.bytes);
+  }
   for (const auto& s : image_samples::BmpSamples()) Write(bmp / s.name, s.bytes);
 
   int16_t driver = MemoryDriver, mode = MemoryMode(24, 16);

@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include "address_space.h"
+#endif
 #include "codecs/codecs.h"
 #include "image_samples.h"
 #include "offscreen.h"
@@ -30,6 +33,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using image_samples::PngChunk;
 using image_samples::Rgba;
 using image_samples::Sample;
 using testing_support::Snapshot;
@@ -97,7 +101,13 @@ class ImageFilesTest : public ::testing::Test {
 // left as it was.
 TEST_F(ImageFilesTest, EveryKindOfFileDrawsItsPixelsAndNothingElse) {
   std::vector<Sample> samples = image_samples::PngSamples();
+  for (Sample& s : image_samples::PngLayouts()) samples.push_back(std::move(s));
   for (Sample& s : image_samples::BmpSamples()) samples.push_back(std::move(s));
+  // White, deflated as the files of gigabytes below are.
+  for (int depth : {8, 16})
+    samples.push_back({"png-white-" + std::to_string(depth) + ".png",
+                       image_samples::WhitePng(29, 3, depth),
+                       {29, 3, std::vector<Rgba>(29 * 3, Rgba{255, 255, 255, 255})}});
   for (const Sample& s : samples) {
     SCOPED_TRACE(s.name);
     Write(s.name, s.bytes);
@@ -279,6 +289,60 @@ TEST_F(ImageFilesTest, AFileThatCannotBeReadDrawsNothing) {
   std::vector<uint8_t> no_end = png;
   no_end.resize(no_end.size() - 12);
   bad.emplace_back("png without its end", no_end);
+  // Chunks laid out anew, each file's CRCs right: IHDR, tEXt, PLTE, IDAT, IDAT, IEND.
+  const auto png_chunks = [&](size_t sample,
+                              const std::function<void(std::vector<PngChunk>&)>& edit) {
+    std::vector<PngChunk> chunks = image_samples::PngChunks(samples[sample].bytes);
+    edit(chunks);
+    return image_samples::PngFrom(chunks);
+  };
+  const auto find = [](std::vector<PngChunk>& chunks, const std::string& type) -> PngChunk& {
+    return *std::find_if(chunks.begin(), chunks.end(),
+                         [&](const PngChunk& c) { return c.type == type; });
+  };
+  const auto short_palette = [&](size_t entries) {
+    return [&find, entries](std::vector<PngChunk>& c) { find(c, "PLTE").body.resize(entries * 3); };
+  };
+  bad.emplace_back("png indices to 15, a palette of 4", png_chunks(0, short_palette(4)));
+  bad.emplace_back("png of 4 bits, indices to 15, a palette of 15",
+                   png_chunks(1, short_palette(15)));
+  bad.emplace_back("png interlaced, indices to 15, a palette of 1",
+                   png_chunks(3, short_palette(1)));
+  bad.emplace_back("png with a wrong Adler-32",
+                   png_chunks(0, [](auto& c) { c[4].body.back() ^= 1; }));
+  bad.emplace_back("png with IDAT chunks apart", png_chunks(0, [](auto& c) {
+                     c.insert(c.begin() + 4, PngChunk{"tEXt", {'a', 0, 'b'}});
+                   }));
+  bad.emplace_back("png with PLTE after IDAT", png_chunks(0, [](auto& c) {
+                     std::rotate(c.begin() + 2, c.begin() + 3, c.begin() + 5);
+                   }));
+  bad.emplace_back("png with two PLTE",
+                   png_chunks(0, [](auto& c) { c.insert(c.begin() + 2, c[2]); }));
+  bad.emplace_back("png with tRNS before PLTE", png_chunks(0, [](auto& c) {
+                     c.insert(c.begin() + 2, PngChunk{"tRNS", {0}});
+                   }));
+  bad.emplace_back("png with tRNS longer than PLTE", png_chunks(0, [](auto& c) {
+                     c.insert(c.begin() + 3, PngChunk{"tRNS", std::vector<uint8_t>(17, 0)});
+                   }));
+  bad.emplace_back("png RGBA with tRNS", png_chunks(10, [](auto& c) {
+                     c.insert(c.begin() + 2, PngChunk{"tRNS", {0, 0, 0, 0, 0, 0}});
+                   }));
+  bad.emplace_back("png with an unknown critical chunk", png_chunks(0, [](auto& c) {
+                     c.insert(c.begin() + 1, PngChunk{"CRIT", {}});
+                   }));
+  bad.emplace_back("png with filter type 5", png_chunks(0, [](auto& c) {
+                     c[3].body[7] = 5;  // the first row's, after the zlib and block headers
+                   }));
+  bad.emplace_back("png with a bad zlib header",
+                   png_chunks(0, [](auto& c) { c[3].body[0] = 0x77; }));
+  bad.emplace_back("png with its data cut short",
+                   png_chunks(0, [](auto& c) { c[4].body.resize(c[4].body.size() - 6); }));
+  bad.emplace_back("png with empty IDAT chunks alone", png_chunks(0, [](auto& c) {
+                     c[3].body.clear();
+                     c[4].body.clear();
+                   }));
+  bad.emplace_back("png without IDAT",
+                   png_chunks(0, [](auto& c) { c.erase(c.begin() + 3, c.begin() + 5); }));
 
   const std::vector<uint8_t> bmp = image_samples::BmpSamples()[2].bytes;  // 8 bits, 7 x 5
   const auto bmp_with = [&](size_t offset, std::vector<uint8_t> bytes) {
@@ -537,6 +601,33 @@ TEST_F(ImageFilesDeathTest, AFileLargerThanAnyPictureTakesNoMemory) {
   Write("huge.png", image_samples::PlainPng(4, 4, {255, 255, 255, 255}));
   fs::resize_file("huge.png", uintmax_t{1} << 32);
   EXPECT_EXIT(LoadAHugeFileWithLittleMemory(), ::testing::ExitedWithCode(0), "");
+}
+#endif
+
+#ifndef _WIN32
+// A valid file whose pixels take more memory than is left (1 GiB of RGBA;
+// the 16-bit one's samples 2 GiB): GrNoLoadMem, and nothing drawn.
+void LoadUnderAnAddressSpaceLimit(const std::vector<uint8_t>& png) {
+  Write("huge.png", png);
+  FillPage(kMarker);
+  const std::vector<uint8_t> before = Snapshot();
+  const rlimit old = testing_support::LimitAddressSpace(900u << 20);
+  LoadImageFile("huge.png", 0, 0);
+  const int16_t result = GraphResult();
+  setrlimit(RLIMIT_AS, &old);
+  testing_support::Require(result == GrNoLoadMem, "LoadImageFile did not leave GrNoLoadMem");
+  testing_support::Require(Snapshot() == before, "something was drawn");
+  std::_Exit(0);
+}
+
+TEST_F(ImageFilesDeathTest, PicturesLargerThanTheMemoryLeftAreNoLoadMemWithNothingDrawn) {
+  if (testing_support::kSanitized)
+    GTEST_SKIP() << "a limited address space and the sanitizers do not go together";
+  for (int depth : {8, 16}) {
+    const std::vector<uint8_t> png = image_samples::WhitePng(16384, 16384, depth);
+    EXPECT_LT(png.size(), size_t{3} << 20) << depth;
+    EXPECT_EXIT(LoadUnderAnAddressSpaceLimit(png), ::testing::ExitedWithCode(0), "") << depth;
+  }
 }
 #endif
 

@@ -318,6 +318,7 @@ void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x
 // no such file; GrIOerror, with nothing drawn, for one that cannot be read:
 // corrupt, cut short, of another kind, or more than 16384 pixels on a side;
 // a file of 2 GiB or more, larger than any such picture, is refused unread.
+// GrNoLoadMem, with nothing drawn, for one whose pixels do not fit in memory.
 void LoadImageFile(std::string_view file_name, int16_t x, int16_t y);
 
 // The palette: how each index is shown. A change shows at once on every pixel

@@ -22,7 +22,8 @@ uint32_t Little(std::span<const uint8_t> file, std::size_t at, int bytes) {
   return v;
 }
 
-// One channel of a 32-bit pixel by its mask, scaled to 0-255.
+// One channel of a 32-bit pixel by its mask, scaled to 0-255, in 64 bits:
+// a mask may be up to 32 bits wide.
 struct Channel {
   uint32_t mask = 0;
   int shift = 0;
@@ -37,7 +38,7 @@ struct Channel {
   }
   uint8_t Of(uint32_t pixel, uint8_t otherwise) const {
     if (mask == 0) return otherwise;
-    return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / top);
+    return static_cast<uint8_t>(uint64_t{(pixel & mask) >> shift} * 255 / top);
   }
 };
 
@@ -52,8 +53,9 @@ struct Header {
   Channel red, green, blue, alpha;
 };
 
-bool ReadHeader(std::span<const uint8_t> file, int largest_side, Header& h) {
-  if (file.size() < 14 + 12 || file[0] != 'B' || file[1] != 'M') return false;
+bool ReadHeader(std::span<const uint8_t> file, int largest_side, Header& h, Reason& why) {
+  if (file.size() < 14 + 12 || file[0] != 'B' || file[1] != 'M')
+    return why.Refuse("not a BMP file");
   h.pixels = Little(file, 10, 4);
   const uint32_t size = Little(file, 14, 4);
   int64_t width = 0, height = 0;
@@ -67,7 +69,7 @@ bool ReadHeader(std::span<const uint8_t> file, int largest_side, Header& h) {
     h.bits = static_cast<int>(Little(file, 24, 2));
     entry = 3;
   } else if (size == 40 || size == 52 || size == 56 || size == 64 || size == 108 || size == 124) {
-    if (file.size() < 14 + std::size_t{size}) return false;
+    if (file.size() < 14 + std::size_t{size}) return why.Refuse("truncated");
     width = static_cast<int32_t>(Little(file, 18, 4));
     height = static_cast<int32_t>(Little(file, 22, 4));
     planes = static_cast<int>(Little(file, 26, 2));
@@ -75,12 +77,15 @@ bool ReadHeader(std::span<const uint8_t> file, int largest_side, Header& h) {
     h.compression = Little(file, 30, 4);
     colours_used = Little(file, 46, 4);
   } else {
-    return false;
+    return why.Refuse("header of %u bytes", static_cast<unsigned>(size));
   }
   h.top_down = height < 0;
   height = height < 0 ? -height : height;
-  if (width < 1 || height < 1 || width > largest_side || height > largest_side || planes != 1)
-    return false;
+  if (width < 1 || height < 1)
+    return why.Refuse("empty: %dx%d", static_cast<int>(width), static_cast<int>(height));
+  if (width > largest_side || height > largest_side)
+    return why.Refuse("too large: %dx%d", static_cast<int>(width), static_cast<int>(height));
+  if (planes != 1) return why.Refuse("%d planes", planes);
   h.width = static_cast<int>(width);
   h.height = static_cast<int>(height);
 
@@ -89,20 +94,22 @@ bool ReadHeader(std::span<const uint8_t> file, int largest_side, Header& h) {
                      (h.compression == kRle8 && h.bits == 8 && !h.top_down) ||
                      (h.compression == kRle4 && h.bits == 4 && !h.top_down) ||
                      (h.compression == kBitFields && h.bits == 32 && size != 12 && size != 64);
-  if (!kinds) return false;
+  if (!kinds)
+    return why.Refuse("%d bits, compression %u", h.bits, static_cast<unsigned>(h.compression));
 
   if (h.compression == kBitFields) {
     // The masks follow a 40-byte header, or are part of the longer ones.
     constexpr std::size_t masks = 14 + 40;
     const bool with_alpha = size >= 56;
     if (size == 40) table_at += 12;
-    if (file.size() < masks + 12) return false;
+    if (file.size() < masks + 12) return why.Refuse("truncated");
     if (!Channel::Make(Little(file, masks, 4), h.red) ||
         !Channel::Make(Little(file, masks + 4, 4), h.green) ||
         !Channel::Make(Little(file, masks + 8, 4), h.blue) ||
         !Channel::Make(with_alpha ? Little(file, masks + 12, 4) : 0, h.alpha))
-      return false;
-    if (h.red.mask == 0 || h.green.mask == 0 || h.blue.mask == 0) return false;
+      return why.Refuse("a mask whose bits are not side by side");
+    if (h.red.mask == 0 || h.green.mask == 0 || h.blue.mask == 0)
+      return why.Refuse("a colour mask of 0");
   } else if (h.bits == 32) {
     Channel::Make(0x00FF0000, h.red);
     Channel::Make(0x0000FF00, h.green);
@@ -111,17 +118,18 @@ bool ReadHeader(std::span<const uint8_t> file, int largest_side, Header& h) {
 
   if (paletted) {
     const uint32_t most = 1u << h.bits;
-    if (colours_used > most) return false;
+    if (colours_used > most)
+      return why.Refuse("%u colours at %d bits", static_cast<unsigned>(colours_used), h.bits);
     h.colours = static_cast<int>(colours_used != 0 ? colours_used : most);
     // The core header's table has no count: as many entries as fit before the pixels.
     if (size == 12 && h.pixels > table_at)
       h.colours = static_cast<int>(std::min<std::size_t>(most, (h.pixels - table_at) / entry));
     if (table_at > file.size() || (file.size() - table_at) / entry < std::size_t(h.colours))
-      return false;
+      return why.Refuse("truncated");
     for (int i = 0; i < h.colours; ++i)
       std::memcpy(&h.table[static_cast<std::size_t>(i) * 4], &file[table_at + i * entry], 3);
   }
-  return h.pixels < file.size();
+  return h.pixels < file.size() || why.Refuse("truncated");
 }
 
 void Put(Picture& p, int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -140,11 +148,18 @@ bool PutIndex(const Header& h, Picture& p, int x, int y, unsigned index) {
   return true;
 }
 
-bool Uncompressed(std::span<const uint8_t> file, const Header& h, Picture& p) {
+// Why a table index failed.
+bool BeyondTable(const Header& h, unsigned index, Reason& why) {
+  return why.Refuse("palette index %u beyond a palette of %d %s", index, h.colours,
+                    h.colours == 1 ? "entry" : "entries");
+}
+
+bool Uncompressed(std::span<const uint8_t> file, const Header& h, Picture& p, Reason& why) {
   const uint64_t row_bits = uint64_t(h.width) * static_cast<uint64_t>(h.bits);
   const uint64_t stride = (row_bits + 31) / 32 * 4;
   // The last row's padding may be left out.
-  if (file.size() - h.pixels < stride * uint64_t(h.height - 1) + (row_bits + 7) / 8) return false;
+  if (file.size() - h.pixels < stride * uint64_t(h.height - 1) + (row_bits + 7) / 8)
+    return why.Refuse("truncated");
   for (int row = 0; row < h.height; ++row) {
     const uint8_t* in = &file[h.pixels + static_cast<std::size_t>(stride) * std::size_t(row)];
     const int y = h.top_down ? row : h.height - 1 - row;
@@ -155,7 +170,7 @@ bool Uncompressed(std::span<const uint8_t> file, const Header& h, Picture& p) {
         case 8: {
           const int bit = x * h.bits;
           const unsigned index = (in[bit / 8] >> (8 - h.bits - bit % 8)) & ((1u << h.bits) - 1);
-          if (!PutIndex(h, p, x, y, index)) return false;
+          if (!PutIndex(h, p, x, y, index)) return BeyondTable(h, index, why);
           break;
         }
         case 24:
@@ -176,19 +191,19 @@ bool Uncompressed(std::span<const uint8_t> file, const Header& h, Picture& p) {
 // Runs: (count, index) pairs, and escapes after a 0: end of line, end of the
 // image, a move, or a number of indices as they are. 4 bits a pixel packs two
 // indices in a byte, which a run alternates.
-bool RunLength(std::span<const uint8_t> file, const Header& h, Picture& p) {
+bool RunLength(std::span<const uint8_t> file, const Header& h, Picture& p, Reason& why) {
   const bool four = h.compression == kRle4;
   std::size_t at = h.pixels;
   int64_t x = 0, row = 0;  // row 0 is the bottom one
   const auto put = [&](unsigned index) {
     if (x < h.width && row < h.height &&
         !PutIndex(h, p, static_cast<int>(x), static_cast<int>(h.height - 1 - row), index))
-      return false;
+      return BeyondTable(h, index, why);
     ++x;
     return true;
   };
   while (row < h.height) {
-    if (file.size() - at < 2) return false;  // cut short: no end of the image
+    if (file.size() - at < 2) return why.Refuse("truncated");  // no end of the image
     const unsigned count = file[at], value = file[at + 1];
     at += 2;
     if (count > 0) {
@@ -202,13 +217,13 @@ bool RunLength(std::span<const uint8_t> file, const Header& h, Picture& p) {
     } else if (value == 1) {  // end of the image
       return true;
     } else if (value == 2) {  // a move right and up
-      if (file.size() - at < 2) return false;
+      if (file.size() - at < 2) return why.Refuse("truncated");
       x += file[at];
       row += file[at + 1];
       at += 2;
     } else {  // `value` indices as they are, padded to a 16-bit word
       const std::size_t bytes = four ? (value + 1) / 2 : value;
-      if (file.size() - at < bytes + bytes % 2) return false;
+      if (file.size() - at < bytes + bytes % 2) return why.Refuse("truncated");
       for (unsigned i = 0; i < value; ++i) {
         const uint8_t b = file[at + (four ? i / 2 : i)];
         if (!put(four ? (i % 2 == 0 ? b >> 4 : b & 15) : b)) return false;
@@ -228,18 +243,25 @@ uint8_t* PutLittle(uint8_t* out, uint32_t v, int bytes) {
 
 }  // namespace
 
-Decoded DecodeBmp(std::span<const uint8_t> file, Picture& picture, int largest_side) {
+Decoded DecodeBmp(std::span<const uint8_t> file, Picture& picture, int largest_side, Reason* why) {
+  Reason scratch;
+  Reason& reason = why != nullptr ? *why : scratch;
+  reason.Clear();
   Header h;
-  if (!ReadHeader(file, largest_side, h)) return Decoded::kBad;
+  if (!ReadHeader(file, largest_side, h, reason)) return Decoded::kBad;
   Picture p;
   p.width = h.width;
   p.height = h.height;
   // Zeroed: what run-length data skips stays transparent.
   p.rgba.reset(static_cast<uint8_t*>(
       std::calloc(static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.height), 4)));
-  if (!p.rgba) return Decoded::kNoMemory;
-  const bool ok = h.compression == kRle8 || h.compression == kRle4 ? RunLength(file, h, p)
-                                                                   : Uncompressed(file, h, p);
+  if (!p.rgba) {
+    reason.Refuse("out of memory for %dx%d pixels", h.width, h.height);
+    return Decoded::kNoMemory;
+  }
+  const bool ok = h.compression == kRle8 || h.compression == kRle4
+                      ? RunLength(file, h, p, reason)
+                      : Uncompressed(file, h, p, reason);
   if (!ok) return Decoded::kBad;
   picture = std::move(p);
   return Decoded::kOk;
@@ -280,10 +302,11 @@ std::vector<uint8_t> EncodeBmp(const IndexedImage& image) {
   return file;
 }
 
-Decoded DecodeImage(std::span<const uint8_t> file, Picture& picture, int largest_side) {
+Decoded DecodeImage(std::span<const uint8_t> file, Picture& picture, int largest_side,
+                    Reason* why) {
   if (file.size() >= 2 && file[0] == 'B' && file[1] == 'M')
-    return DecodeBmp(file, picture, largest_side);
-  return DecodePng(file, picture, largest_side);
+    return DecodeBmp(file, picture, largest_side, why);
+  return DecodePng(file, picture, largest_side, why);
 }
 
 }  // namespace graph
