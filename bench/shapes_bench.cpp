@@ -8,7 +8,9 @@
 // - flood fills: the open area against a memset of it, and one-pixel
 //   corridors in nanoseconds a pixel;
 // - outlines against SDL2_gfx drawing the same on a software renderer of the
-//   same size (when the build found SDL2_gfx).
+//   same size (when the build found SDL2_gfx);
+// - single small calls (a pixel, a short line, an 8x8 bar, a small ellipse,
+//   a label), where what a call costs beyond its pixels shows: no floor.
 // Prints the figures at the end; with --benchmark_repetitions they come from
 // the medians. The flood fills check that they covered their whole region.
 #include <benchmark/benchmark.h>
@@ -165,6 +167,16 @@ void Filled(benchmark::State& state, void (*draw)(), uint16_t pattern) {
   }
   CloseGraph();
 }
+
+// --- single small calls --------------------------------------------------------
+
+const FilledShape kSmallCalls[] = {
+    {"PutPixel", [] { PutPixel(100, 100, 14); }},
+    {"Line", [] { Line(90, 95, 110, 105); }},
+    {"Bar", [] { Bar(96, 96, 103, 103); }},
+    {"FillEllipse", [] { FillEllipse(100, 100, 5, 4); }},
+    {"OutTextXY", [] { OutTextXY(80, 96, "Label"); }},
+};
 
 // --- hostile shapes -----------------------------------------------------------
 
@@ -468,6 +480,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("MemsetRuns/") + s.name).c_str(), MemsetRuns,
                                  kFillPage, kFillPage, &shape_runs.back());
   }
+  for (const FilledShape& c : kSmallCalls)
+    benchmark::RegisterBenchmark((std::string("Call/") + c.name).c_str(), Filled, c.draw,
+                                 uint16_t{SolidFill});
   benchmark::RegisterBenchmark("FillPoly/8000_points", ManyEdges)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("DrawPoly/thick_20000_points/copy", ThickPolyline, uint16_t{CopyPut})
       ->Unit(benchmark::kMillisecond);
