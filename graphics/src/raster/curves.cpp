@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/arithmetic.h"
 #include "raster/raster.h"
 #include "surface/painter.h"
 
@@ -135,12 +136,6 @@ class ThickRows {
   int b_;
   OutlineRows<Int> outer_, middle_, innermost_;
 };
-
-int64_t FloorDiv(int64_t n, int64_t d) {
-  int64_t q = n / d;
-  if (n % d != 0 && ((n < 0) != (d < 0))) --q;
-  return q;
-}
 
 // floor(c y / d) for y = y0, y0 + step, y0 + 2 step, ... (d > 0): one
 // division to start, then a quotient and remainder carried along.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "base/arithmetic.h"
 #include "surface/painter.h"
 #include "surface/surface.h"
 
@@ -22,13 +23,6 @@ namespace line_detail {
 
 inline bool MaskBit(uint16_t mask, int c) {
   return (mask >> (15 - (c & 15))) & 1;
-}
-
-inline int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
-  return n / d - (n % d < 0 ? 1 : 0);
-}
-inline int64_t CeilDiv(int64_t n, int64_t d) {  // d > 0
-  return -FloorDiv(-n, d);
 }
 
 // `steps` steps of a line along major axis a, minor axis b (x and y, or y
@@ -74,8 +68,6 @@ void Walk(P& painter, int a, int b, int sa, int sb, int steps, int err, int majo
 // pixels wider on each side; only its pixels inside `clip` reach the painter.
 template <typename P>
 void LineInto(P& p, const Rect& clip, int x0, int y0, int x1, int y1, uint16_t mask, int half) {
-  using line_detail::CeilDiv;
-  using line_detail::FloorDiv;
   const bool masked = mask != 0xFFFF;
   const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
   if (dy == 0) {  // along a row (or a single pixel): runs, unless masked

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/arithmetic.h"
 #include "raster/raster.h"
 #include "surface/painter.h"
 
@@ -29,12 +30,10 @@ struct Edge {
   void Start(int y) {
     const int64_t dy = bottom - top;
     const int64_t n = int64_t{x_top} * dy + int64_t{y - top} * dx;
-    int64_t q = n / dy;
-    if (n % dy != 0 && n > 0) ++q;
+    const int64_t q = CeilDiv(n, dy);
     column = static_cast<int>(q);
     rest = static_cast<int>(q * dy - n);
-    int64_t s = dx / dy;
-    if (dx % dy != 0 && dx < 0) --s;  // floor
+    const int64_t s = FloorDiv(dx, dy);
     step = static_cast<int>(s);
     step_rest = static_cast<int>(dx - s * dy);
   }

@@ -22,6 +22,7 @@
 //   LeftText the letters stand in the columns left of the anchor, and the run
 //   starts at y = anchor y + W*v/2, so TopText text starts W below the anchor
 //   and ends at it, and BottomText text starts at the anchor and runs up.
+#include "base/arithmetic.h"
 #include "raster/line.h"
 #include "surface/painter.h"
 #include "text/stroked_font.h"
@@ -36,11 +37,6 @@ long long TextUnits(const StrokedFont& font, std::string_view text) {
   for (char c : text)
     if (const Glyph* g = font.Find(static_cast<uint8_t>(c))) units += g->width;
   return units;
-}
-
-// a / b rounded down (b > 0).
-long long FloorDiv(long long a, long long b) {
-  return a / b - (a % b < 0 ? 1 : 0);
 }
 
 struct Pixel {
