@@ -24,7 +24,7 @@ with tempfile.TemporaryDirectory() as tmp:
     src = pathlib.Path(tmp) / "src"
     shutil.copytree(top / "graphics" / "src", src)
     planted = {
-        src / "surface" / "planted_up.h": '#include "api/api.h"\n',
+        src / "surface" / "planted_up.h": '#include "api/state.h"\n',
         src / "desktop" / "planted_sideways.h": '#include "browser/page.h"\n',
     }
     for path, text in planted.items():

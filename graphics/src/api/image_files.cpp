@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/api.h"
+#include "api/state.h"
 #include "codecs/codecs.h"
 #include "files/regular_file.h"
 #include "files/whole_file.h"
@@ -150,15 +150,13 @@ void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x
   if (!graph::Open(graph::Call::kSetting)) return;  // GrNoInitGraph, as a setting
   auto& s = State();
   const graph::Format format = graph::FormatOf(file_name);
-  const graph::Surface& page = s.ActivePage();
-  const graph::Rect area =
-      graph::Rect{std::min(x1, x2) + s.viewport.x1, std::min(y1, y2) + s.viewport.y1,
-                  std::max(x1, x2) + s.viewport.x1, std::max(y1, y2) + s.viewport.y1}
-          .Intersect(page.Whole());
+  const graph::Target view = graph::ActiveTarget(graph::Through::kViewport);
+  const graph::Surface& page = view.Page();
+  const graph::Rect area = view.Area(x1, y1, x2, y2).Intersect(page.Whole());
   if (format == graph::Format::kNone || area.Empty()) return graph::Fail(GrError);
 
   std::string failure;
-  const int16_t error = graph::Guarded(GrNoLoadMem, [&] {
+  const bool made = graph::Attempt(GrNoLoadMem, [&] {
     // Straight from the page: only this thread draws on it.
     const graph::IndexedImage image{
         area.right - area.left + 1,     area.bottom - area.top + 1,
@@ -169,22 +167,16 @@ void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x
     failure = graph::WriteWholeFile(file_name, bytes, graph::NotRegular::kRefused);
     if (failure.empty()) s.backend->Saved(file_name, bytes);
   });
-  if (error != GrOk) return graph::Fail(error);
-  if (!failure.empty()) graph::Fail(GrIOerror);
+  if (made && !failure.empty()) graph::Fail(GrIOerror);
 }
 
+// The file is read and decoded whole before anything is drawn: a file that
+// cannot be read draws nothing.
 void LoadImageFile(std::string_view file_name, int16_t x, int16_t y) {
-  graph::RequireGraphics();
-  auto& s = State();
-  graph::Picture picture;
-  int16_t result = GrOk;
-  if (const int16_t error =
-          graph::Guarded(GrNoLoadMem, [&] { result = graph::ReadPicture(file_name, picture); }))
-    result = error;
-  if (result != GrOk) return graph::Fail(result);
-  graph::DrawScope scope;
-  graph::WithMemory(GrNoLoadMem, [&] {
-    graph::Target target = graph::DrawingTarget(scope);
-    graph::DrawPicture(target, picture, x, y, s);
+  graph::DrawingCall({.no_memory = GrNoLoadMem}, [&](graph::Target& t) {
+    graph::Picture picture;
+    if (const int16_t result = graph::ReadPicture(file_name, picture); result != GrOk)
+      return graph::Fail(result);
+    graph::DrawPicture(t, picture, x, y, State());
   });
 }

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <thread>
 
-#include "api/api.h"
+#include "api/state.h"
 #include "graph/graph.h"
 #include "graph/offscreen.h"
 

@@ -2,37 +2,15 @@
 // mode and driver queries, and the result code.
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "api/api.h"
+#include "api/state.h"
 #include "graph/graph.h"
 #include "graph/offscreen.h"
 
 namespace graph {
-
-GraphState& State() {
-  static GraphState state;
-  return state;
-}
-
-bool Open(Call call) {
-  if (State().open) return true;
-  const WithoutGraphics& rule = kWithoutGraphics[static_cast<int>(call)];
-  if (rule.result != GrOk) Fail(rule.result);
-  if (!rule.ends_process) return false;
-  std::fputs("Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n",
-             stderr);
-  std::fflush(stderr);
-  std::exit(1);
-}
-
-Viewport WholeSurface(const GraphState& s) {
-  const Surface& page = s.ActivePage();
-  return Viewport{0, 0, page.width - 1, page.height - 1, true};
-}
 
 namespace {
 
@@ -99,13 +77,14 @@ using graph::State;
 void DetectGraph(int16_t& driver, int16_t& mode) {
   int16_t best_driver = driver, best_mode = mode;
   bool found = false;
-  int16_t error =
-      graph::Guarded(GrNoLoadMem, [&] { found = graph::BestMode(best_driver, best_mode); });
-  if (error == GrOk && !found) error = GrNotDetected;
-  if (error != GrOk) {
-    driver = error;  // why there is no driver
+  graph::Status failure = graph::Guarded([&] { found = graph::BestMode(best_driver, best_mode); });
+  if (failure.Ok() && !found)
+    failure = graph::Status(graph::Failure::kNoDisplay, "no driver has a mode to offer");
+  if (!failure.Ok()) {
+    const graph::CallCodes codes{GrNoLoadMem};
+    driver = graph::ResultCode(failure, codes);  // why there is no driver
     mode = 0;
-    return graph::Fail(error);
+    return graph::Fail(failure, codes);
   }
   driver = best_driver;
   mode = best_mode;
@@ -157,10 +136,10 @@ void OpenGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
 
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
   if (State().open) CloseGraph();
-  const int16_t error = graph::Guarded(GrNoLoadMem, [&] { OpenGraph(driver, mode, font_path); });
-  if (error != GrOk) {
+  const graph::Status failure = graph::Guarded([&] { OpenGraph(driver, mode, font_path); });
+  if (!failure.Ok()) {
     CloseGraph();  // whatever was made is let go: the library stays out of graphics mode
-    graph::Fail(error);
+    graph::Fail(failure, {GrNoLoadMem});
   }
 }
 
@@ -192,8 +171,7 @@ int16_t GetMaxMode() {
   if (!graph::Open(graph::Call::kQuery)) return 0;
   const auto& s = State();
   size_t count = 0;
-  if (const int16_t error = graph::Guarded(GrNoLoadMem, [&] { count = s.driver->Modes().size(); }))
-    graph::Fail(error);
+  graph::Attempt(GrNoLoadMem, [&] { count = s.driver->Modes().size(); });
   return static_cast<int16_t>(std::max<size_t>(count, 1) - 1);
 }
 
@@ -206,8 +184,7 @@ void GetModeRange(int16_t driver, int16_t& lo, int16_t& hi) {
   graph::Driver* d = graph::FindDriver(driver);
   if (d == nullptr) return;
   size_t count = 0;
-  if (const int16_t error = graph::Guarded(GrNoLoadMem, [&] { count = d->Modes().size(); }))
-    return graph::Fail(error);
+  if (!graph::Attempt(GrNoLoadMem, [&] { count = d->Modes().size(); })) return;
   if (count == 0) return;
   lo = 0;
   hi = static_cast<int16_t>(count - 1);
@@ -219,18 +196,16 @@ std::string GetModeName(int16_t mode) {
   if (!graph::Open(graph::Call::kQuery)) return {};
   const auto& s = State();
   std::string name;
-  const int16_t error = graph::Guarded(GrNoLoadMem, [&] {
+  const bool named = graph::Attempt(GrNoLoadMem, [&]() -> graph::Status {
     const std::vector<graph::Mode> modes = s.driver->Modes();
-    if (mode < 0 || mode >= static_cast<int>(modes.size())) return graph::Fail(GrError);
+    if (mode < 0 || mode >= static_cast<int>(modes.size()))
+      return graph::Status(graph::Failure::kInvalid, "GetModeName: no such mode");
     const graph::Mode& m = modes[static_cast<size_t>(mode)];
     name = std::to_string(m.width) + "x" + std::to_string(m.height) + " " +
            std::to_string(m.colours) + " colours";
-  });
-  if (error != GrOk) {
-    graph::Fail(error);
     return {};
-  }
-  return name;
+  });
+  return named ? name : std::string();
 }
 
 // The open driver's name: "Desktop" or "Memory".
@@ -238,8 +213,7 @@ std::string GetDriverName() {
   if (!graph::Open(graph::Call::kQuery)) return {};
   const auto& s = State();
   std::string name;
-  if (const int16_t error = graph::Guarded(GrNoLoadMem, [&] { name = s.driver->Name(); }))
-    graph::Fail(error);
+  graph::Attempt(GrNoLoadMem, [&] { name = s.driver->Name(); });
   return name;
 }
 
@@ -258,19 +232,17 @@ void SetGraphMode(int16_t mode) {
   auto& s = State();
   std::vector<graph::Mode> modes;
   std::array<graph::Surface, graph::kPages> pages;
-  const int16_t error = graph::Guarded(GrNoLoadMem, [&] {
-    modes = s.driver->Modes();
-    if (mode >= 0 && mode < static_cast<int>(modes.size())) pages = graph::NewPages(modes[mode]);
-  });
-  if (error != GrOk) return graph::Fail(error);
+  if (!graph::Attempt(GrNoLoadMem, [&] {
+        modes = s.driver->Modes();
+        if (mode >= 0 && mode < static_cast<int>(modes.size()))
+          pages = graph::NewPages(modes[mode]);
+      }))
+    return;
   if (mode < 0 || mode >= static_cast<int>(modes.size())) return graph::Fail(GrInvalidMode);
-  {
-    graph::DrawScope scope;
-    s.screen.pages.swap(pages);
-    s.screen.visual = s.active_page = 0;
-    s.backend->Flip();
-    graph::ResetPalette(s);
-  }
+  s.screen.pages.swap(pages);
+  s.screen.visual = s.active_page = 0;
+  s.backend->Flip();
+  graph::ResetPalette(s);
   pages = {};  // the old mode's
   s.mode = modes[mode];
   s.mode_number = mode;
@@ -287,6 +259,5 @@ void GraphDefaults() {
   if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
   graph::ResetDrawingState(s);
-  graph::DrawScope scope;
   graph::ResetPalette(s);
 }

@@ -1,7 +1,7 @@
 // The public API: the two pages of every mode. Drawing goes to the active
 // page; the window shows the visual one. Showing the other page changes no
 // pixel: the back end is told to show that page, whole, as it is.
-#include "api/api.h"
+#include "api/state.h"
 #include "graph/graph.h"
 
 using graph::kPages;
@@ -18,7 +18,6 @@ void SetVisualPage(uint16_t page) {
   auto& s = State();
   if (page >= kPages) return graph::Fail(GrError);
   if (s.screen.visual == page) return;
-  graph::DrawScope scope;
   s.screen.visual = page;
   s.backend->Flip();
 }

@@ -2,29 +2,14 @@
 // how indices are shown, never a pixel: the state keeps the palette as set
 // (PaletteSettings), and the colours on show follow from it and from the
 // background colour, and a window repaints at once.
+#include "surface/palette.h"
+
 #include <algorithm>
 
-#include "api/api.h"
+#include "api/state.h"
 #include "graph/graph.h"
 
 namespace graph {
-
-void ShowColours(GraphState& s) {
-  Palette shown = s.palette.colours;
-  // Index 0 is shown in the colour of the background colour's entry; the
-  // background colour 0 is index 0's own entry.
-  shown[kBackground] = s.palette.colours[s.background];
-  if (shown == s.screen.colours) return;
-  s.screen.colours = shown;
-  if (s.backend) s.backend->Recolour();
-}
-
-void ResetPalette(GraphState& s) {
-  for (int i = 0; i < 256; ++i) s.palette.entries[i] = static_cast<int16_t>(i);
-  s.palette.colours = DefaultPalette();
-  s.background = Black;
-  ShowColours(s);
-}
 
 namespace {
 
@@ -71,7 +56,6 @@ void SetPalette(uint16_t index, int16_t colour) {
   if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
   if (index > s.MaxColour() || !graph::IsColour(s, colour)) return graph::Fail(GrError);
-  graph::DrawScope scope;
   graph::SetEntry(s, index, colour);
   graph::ShowColours(s);
 }
@@ -87,7 +71,6 @@ void SetAllPalette(const PaletteType& palette) {
   for (int i = 0; i < n; ++i)
     if (palette.colors[i] != -1 && !graph::IsColour(s, palette.colors[i]))
       return graph::Fail(GrError);
-  graph::DrawScope scope;
   for (int i = 0; i < n; ++i)
     if (palette.colors[i] != -1) graph::SetEntry(s, i, palette.colors[i]);
   graph::ShowColours(s);
@@ -97,7 +80,6 @@ void SetRGBPalette(uint16_t index, uint16_t r, uint16_t g, uint16_t b) {
   if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
   if (index > s.MaxColour() || r > 255 || g > 255 || b > 255) return graph::Fail(GrError);
-  graph::DrawScope scope;
   s.palette.entries[index] = graph::kOwnColour;
   s.palette.colours[index] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g),
                               static_cast<uint8_t>(b)};
@@ -109,7 +91,6 @@ void SetBkColor(uint16_t colour) {
   auto& s = State();
   if (colour > s.MaxColour()) return graph::Fail(GrError);
   s.background = colour;
-  graph::DrawScope scope;
   graph::ShowColours(s);
 }
 

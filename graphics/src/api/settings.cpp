@@ -1,8 +1,8 @@
 // The public API: the drawing settings, and the queries that read them back.
 #include <algorithm>
 
-#include "api/api.h"
 #include "api/result_codes.h"
+#include "api/state.h"
 #include "graph/graph.h"
 #include "surface/styles.h"
 
@@ -52,7 +52,7 @@ void SetWriteMode(uint16_t mode) {
 
 std::string GraphErrorMsg(int16_t code) {
   std::string message;  // empty when even the message cannot be had
-  graph::Guarded(GrNoLoadMem, [&] { message = graph::ResultMessage(code); });
+  (void)graph::Guarded([&] { message = graph::ResultMessage(code); });
   return message;
 }
 

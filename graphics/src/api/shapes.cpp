@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <span>
 
-#include "api/api.h"
+#include "api/state.h"
 #include "graph/graph.h"
 #include "raster/curves.h"
 #include "raster/flood_fill.h"
@@ -27,88 +27,90 @@ void RememberArc(GraphState& s, int x, int y, const ArcEndPoints& ends) {
 }
 
 // Curves and filled shapes are stored whatever the write mode.
-template <typename Draw>
-void Shape(int16_t out_of_memory, Draw draw) {
-  RequireGraphics();
-  GraphState& s = State();
-  DrawScope scope;
-  WithMemory(out_of_memory, [&] {
-    Target target = DrawingTarget(scope);
-    draw(target, s, FillBrush(s), LinePen(s));
-  });
-}
+constexpr Drawing kCurve{.no_memory = GrError};
+constexpr Drawing kFilled{.no_memory = GrNoScanMem};
+constexpr Drawing kFlood{.no_memory = GrNoFloodMem};
 
 }  // namespace
 
 }  // namespace graph
 
 using graph::ArcEndPoints;
-using graph::Brush;
-using graph::GraphState;
-using graph::Pen;
 using graph::State;
 using graph::Target;
 
 void Circle(int16_t x, int16_t y, uint16_t radius) {
-  graph::Shape(GrError, [&](Target& t, GraphState& s, const Brush&, const Pen& pen) {
-    graph::DrawEllipse(t, x, y, radius, graph::VerticalRadius(s, radius), pen);
+  graph::DrawingCall(graph::kCurve, [&](Target& t) {
+    const auto& s = State();
+    graph::DrawEllipse(t, x, y, radius, graph::VerticalRadius(s, radius), graph::LinePen(s));
   });
 }
 
 void Arc(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t radius) {
-  graph::Shape(GrError, [&](Target& t, GraphState& s, const Brush&, const Pen& pen) {
-    const ArcEndPoints ends = graph::DrawEllipseArc(
-        t, x, y, radius, graph::VerticalRadius(s, radius), graph::Angles(stangle, endangle), pen);
+  graph::DrawingCall(graph::kCurve, [&](Target& t) {
+    auto& s = State();
+    const ArcEndPoints ends =
+        graph::DrawEllipseArc(t, x, y, radius, graph::VerticalRadius(s, radius),
+                              graph::Angles(stangle, endangle), graph::LinePen(s));
     graph::RememberArc(s, x, y, ends);
   });
 }
 
 void Ellipse(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t xradius,
              uint16_t yradius) {
-  graph::Shape(GrError, [&](Target& t, GraphState& s, const Brush&, const Pen& pen) {
-    const ArcEndPoints ends =
-        graph::DrawEllipseArc(t, x, y, xradius, yradius, graph::Angles(stangle, endangle), pen);
+  graph::DrawingCall(graph::kCurve, [&](Target& t) {
+    auto& s = State();
+    const ArcEndPoints ends = graph::DrawEllipseArc(
+        t, x, y, xradius, yradius, graph::Angles(stangle, endangle), graph::LinePen(s));
     graph::RememberArc(s, x, y, ends);
   });
 }
 
 void FillEllipse(int16_t x, int16_t y, uint16_t xradius, uint16_t yradius) {
-  graph::Shape(GrNoScanMem, [&](Target& t, GraphState&, const Brush& brush, const Pen& pen) {
-    graph::FillEllipseShape(t, x, y, xradius, yradius, brush, pen);
+  graph::DrawingCall(graph::kFilled, [&](Target& t) {
+    const auto& s = State();
+    graph::FillEllipseShape(t, x, y, xradius, yradius, graph::FillBrush(s), graph::LinePen(s));
   });
 }
 
 void PieSlice(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t radius) {
-  graph::Shape(GrNoScanMem, [&](Target& t, GraphState& s, const Brush& brush, const Pen& pen) {
-    const ArcEndPoints ends =
-        graph::FillEllipseSlice(t, x, y, radius, graph::VerticalRadius(s, radius),
-                                graph::Angles(stangle, endangle), brush, pen);
+  graph::DrawingCall(graph::kFilled, [&](Target& t) {
+    auto& s = State();
+    const ArcEndPoints ends = graph::FillEllipseSlice(
+        t, x, y, radius, graph::VerticalRadius(s, radius), graph::Angles(stangle, endangle),
+        graph::FillBrush(s), graph::LinePen(s));
     graph::RememberArc(s, x, y, ends);
   });
 }
 
 void Sector(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t xradius,
             uint16_t yradius) {
-  graph::Shape(GrNoScanMem, [&](Target& t, GraphState& s, const Brush& brush, const Pen& pen) {
-    const ArcEndPoints ends = graph::FillEllipseSlice(t, x, y, xradius, yradius,
-                                                      graph::Angles(stangle, endangle), brush, pen);
+  graph::DrawingCall(graph::kFilled, [&](Target& t) {
+    auto& s = State();
+    const ArcEndPoints ends =
+        graph::FillEllipseSlice(t, x, y, xradius, yradius, graph::Angles(stangle, endangle),
+                                graph::FillBrush(s), graph::LinePen(s));
     graph::RememberArc(s, x, y, ends);
   });
 }
 
 void FillPoly(uint16_t n, const PointType* points) {
-  graph::RequireGraphics();
-  if (n < 3 || points == nullptr) return graph::Fail(GrError);
-  graph::Shape(GrNoScanMem, [&](Target& t, GraphState&, const Brush& brush, const Pen& pen) {
-    graph::FillPolygon(t, std::span(points, n), brush, pen);
+  graph::DrawingCall(graph::kFilled, [&](Target& t) {
+    if (n < 3 || points == nullptr)
+      return graph::Status(graph::Failure::kInvalid, "FillPoly: fewer than 3 points");
+    const auto& s = State();
+    graph::FillPolygon(t, std::span(points, n), graph::FillBrush(s), graph::LinePen(s));
+    return graph::Status();
   });
 }
 
 void FloodFill(int16_t x, int16_t y, uint16_t border) {
-  graph::RequireGraphics();
-  if (border > State().MaxColour()) return graph::Fail(GrError);
-  graph::Shape(GrNoFloodMem, [&](Target& t, GraphState&, const Brush& brush, const Pen&) {
-    graph::FloodFillRegion(t, x, y, static_cast<uint8_t>(border), brush);
+  graph::DrawingCall(graph::kFlood, [&](Target& t) {
+    const auto& s = State();
+    if (border > s.MaxColour())
+      return graph::Status(graph::Failure::kInvalid, "FloodFill: a border colour the mode lacks");
+    graph::FloodFillRegion(t, x, y, static_cast<uint8_t>(border), graph::FillBrush(s));
+    return graph::Status();
   });
 }
 

@@ -1,14 +1,24 @@
-// The library's one state object: everything a drawing call reads or changes.
+// The library's one state object, everything a call reads or changes, and
+// the machinery every public call is made of: the rule for a call made
+// without graphics, the result code a failure leaves, and a drawing call's
+// set-up. Every file of api/ builds on this one (state.cpp).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "api/result_codes.h"
 #include "backend/backend.h"
+#include "base/status.h"
+#include "graph/graph.h"
 #include "surface/surface.h"
+#include "surface/target.h"
 #include "text/font_files.h"
 #include "text/text.h"
 
@@ -54,7 +64,7 @@ struct ArcEnds {
 // The palette as the program set it, index by index: the default colour
 // the index is shown in (what GetPalette reports, or kOwnColour) and the
 // colour itself. What is shown, screen.colours, is this with index 0 in the
-// background colour's entry (ShowColours in api.h).
+// background colour's entry (ShowColours below).
 struct PaletteSettings {
   std::array<int16_t, 256> entries{};
   Palette colours{};
@@ -66,6 +76,7 @@ inline constexpr int16_t kOwnColour = -1;
 struct GraphState {
   bool open = false;
   int16_t result = 0;
+  std::string detail;        // the sentence of the most recent failure, for GraphErrorDetail
   Driver* driver = nullptr;  // the driver graphics were last opened with
   int16_t mode_number = 0;   // and its mode: the number of `mode` among the driver's modes
   Mode mode;
@@ -98,5 +109,133 @@ struct GraphState {
 };
 
 GraphState& State();
+
+// --- What a call leaves for GraphResult --------------------------------------
+
+// A failure the call found itself (an argument out of range): `code`, with
+// nothing more to say.
+void Fail(int16_t code);
+// A failure of a step below: its result code by `codes` (result_codes.h),
+// and its sentence.
+void Fail(const Status& failure, const CallCodes& codes);
+
+// Runs a part of a call that allocates, starts the window's thread or makes
+// its window, and returns its Status (`body` returns one, or nothing). What
+// it throws ends here as a Status: no exception leaves the library. Memory
+// that runs out is kNoMemory; a thread or a window that could not be made
+// (std::system_error), kSystem.
+template <typename Body>
+Status Guarded(Body&& body) noexcept {
+  try {
+    if constexpr (std::is_void_v<std::invoke_result_t<Body&>>) {
+      body();
+      return {};
+    } else {
+      return body();
+    }
+  } catch (const std::bad_alloc&) {
+    return Status(Failure::kNoMemory, "out of memory");
+  } catch (const std::exception& e) {
+    return Status(Failure::kSystem, e.what());
+  }
+}
+
+// Guarded, its failure left for GraphResult, memory's as `no_memory`; true
+// when nothing failed.
+template <typename Body>
+bool Attempt(int16_t no_memory, Body&& body) noexcept {
+  const Status failure = Guarded(body);
+  if (failure.Ok()) return true;
+  Fail(failure, CallCodes{no_memory});
+  return false;
+}
+
+// --- Calls made without graphics ------------------------------------------------
+
+// What a call does while graphics are not open, by its kind; Open() is the
+// one place that applies it:
+//   drawing (every call that changes pixels, text aside) is a programming
+//   error the library does not survive: it says so on standard error and
+//   ends the process with status 1;
+//   text draws nothing;
+//   settings change nothing and leave GrNoInitGraph;
+//   queries answer zeros.
+// The lifetime calls (DetectGraph, InitGraph, CloseGraph, GraphResult,
+// GraphErrorMsg), GetModeRange, MemoryMode and InstallUserFont work with or
+// without graphics.
+enum class Call : uint8_t { kDrawing, kText, kSetting, kQuery };
+struct WithoutGraphics {
+  bool ends_process;
+  int16_t result;  // left for GraphResult; GrOk leaves it as it was
+};
+inline constexpr WithoutGraphics kWithoutGraphics[] = {
+    {true, GrOk},            // kDrawing
+    {false, GrOk},           // kText
+    {false, GrNoInitGraph},  // kSetting
+    {false, GrOk},           // kQuery
+};
+
+// True when graphics are open; otherwise does what kWithoutGraphics says
+// for `call`, and returns false.
+bool Open(Call call);
+
+// --- The drawing settings as the layers below take them -----------------------
+
+// The background is index 0: SetBkColor changes the colour it is shown in,
+// so everything painted in the background follows it.
+inline constexpr uint8_t kBackground = 0;
+
+// The viewport covering the whole surface, clipping on.
+Viewport WholeSurface(const GraphState& s);
+
+// Brings the colours on show, screen.colours, in line with the palette and
+// the background colour, and tells the back end when they changed.
+void ShowColours(GraphState& s);
+// The default palette (entry i the default colour i) and background colour
+// (0), shown.
+void ResetPalette(GraphState& s);
+
+// The fill settings as a brush: pattern bits in the fill colour, the rest in the background.
+Brush FillBrush(const GraphState& s);
+// The line settings and the drawing colour as a pen.
+Pen LinePen(const GraphState& s);
+
+// --- A drawing call ----------------------------------------------------------------
+
+// What a call draws through, or reads through: the active page seen through
+// the viewport (its clip, its origin), in copy mode or in the write mode
+// (lines, rectangles and polylines follow it); or the whole active page,
+// origin at its corner.
+enum class Through : uint8_t { kViewport, kViewportInWriteMode, kWholePage };
+
+// The target of that; the box of what is drawn through it goes to `changed`
+// when one is given.
+Target ActiveTarget(Through through, Rect* changed = nullptr);
+
+// How a drawing call is made: whether it may be made without graphics (text
+// draws nothing then; any other drawing call ends the process), what it
+// draws through, and the code it leaves when memory runs out.
+struct Drawing {
+  Call call = Call::kDrawing;
+  Through through = Through::kViewport;
+  int16_t no_memory = GrNoLoadMem;
+};
+
+// Every drawing call: draw(target), which returns its Status or nothing, on
+// the target `how` says, guarded, its failure left for GraphResult. The box
+// of what it changed goes to the back end as it ends, when it lies on the
+// visual page: so a window repaints that much and no more, and drawing on
+// the hidden page repaints nothing.
+template <typename Draw>
+void DrawingCall(const Drawing& how, Draw&& draw) {
+  if (!Open(how.call)) return;
+  Rect changed;
+  Attempt(how.no_memory, [&] {
+    Target target = ActiveTarget(how.through, &changed);
+    return draw(target);
+  });
+  GraphState& s = State();
+  if (!changed.Empty() && s.active_page == s.screen.visual) s.backend->Present(changed);
+}
 
 }  // namespace graph

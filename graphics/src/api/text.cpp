@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "api/api.h"
+#include "api/state.h"
 #include "graph/graph.h"
 #include "text/stroked_font.h"
 
@@ -26,14 +26,15 @@ int16_t Saturated(long long length) {
 }
 
 // Writes `text` with its anchor at (x, y) in the settings in force.
-void Write(int x, int y, std::string_view text) {
+void Write(Target& target, int x, int y, std::string_view text) {
   const GraphState& s = State();
   const TextSettings& t = s.text;
-  DrawScope scope;
-  Target target = DrawingTarget(scope);
   t.face->Draw(target, text, t.size,
                {x, y, t.direction, t.horizontal, t.vertical, s.Ink(s.colour)});
 }
+
+// Text is drawn only while graphics are open.
+constexpr Drawing kText{.call = Call::kText};
 
 }  // namespace
 
@@ -53,17 +54,14 @@ void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
   s.text.face = &graph::BuiltinFont();
   if (font == DefaultFont) return;
 
+  // Without the font, the built-in one stays, in the direction and size just asked for.
   int16_t error = GrOk;
   const graph::StrokedFont* stroked = nullptr;
-  if (const int16_t failed =
-          graph::Guarded(GrNoFontMem, [&] { stroked = s.fonts.Get(font, s.font_path, error); }))
-    error = failed;
-  if (stroked != nullptr) {
-    s.text.font = font;
-    s.text.face = stroked;
-  } else {
-    graph::Fail(error);  // the built-in font, in the direction and size just asked for
-  }
+  if (!graph::Attempt(GrNoFontMem, [&] { stroked = s.fonts.Get(font, s.font_path, error); }))
+    return;
+  if (stroked == nullptr) return graph::Fail(error);
+  s.text.font = font;
+  s.text.face = stroked;
 }
 
 void SetTextJustify(uint16_t horizontal, uint16_t vertical) {
@@ -89,17 +87,17 @@ int16_t InstallUserFont(std::string_view file_name) {
 }
 
 void OutText(std::string_view text) {
-  if (!graph::Open(graph::Call::kText)) return;
-  auto& s = State();
-  graph::Write(s.position.x, s.position.y, text);
-  if (s.text.direction == graph::Direction::kHorizontal &&
-      s.text.horizontal == graph::HorizontalJustify::kLeft)
-    s.position.x = graph::Saturated(s.position.x + TextWidth(text));
+  graph::DrawingCall(graph::kText, [&](graph::Target& t) {
+    auto& s = State();
+    graph::Write(t, s.position.x, s.position.y, text);
+    if (s.text.direction == graph::Direction::kHorizontal &&
+        s.text.horizontal == graph::HorizontalJustify::kLeft)
+      s.position.x = graph::Saturated(s.position.x + TextWidth(text));
+  });
 }
 
 void OutTextXY(int16_t x, int16_t y, std::string_view text) {
-  if (!graph::Open(graph::Call::kText)) return;
-  graph::Write(x, y, text);
+  graph::DrawingCall(graph::kText, [&](graph::Target& t) { graph::Write(t, x, y, text); });
 }
 
 int16_t TextWidth(std::string_view text) {

@@ -1,5 +1,5 @@
 // The public API: the viewport and clearing.
-#include "api/api.h"
+#include "api/state.h"
 #include "graph/graph.h"
 #include "raster/raster.h"
 #include "surface/styles.h"
@@ -24,28 +24,21 @@ void GetViewSettings(ViewPortType& viewport) {
               static_cast<int16_t>(v.y2), v.clip};
 }
 
+// Whatever the clip, the whole viewport.
 void ClearViewPort() {
-  graph::RequireGraphics();
-  auto& s = State();
-  {
-    const graph::Viewport& v = s.viewport;
-    graph::DrawScope scope;
-    graph::Target target = graph::PageTarget(scope);
-    graph::FillBar(target, v.x1, v.y1, v.x2, v.y2, graph::kFillPatterns[EmptyFill],
+  graph::DrawingCall({.through = graph::Through::kWholePage}, [](graph::Target& page) {
+    const graph::Viewport& v = State().viewport;
+    graph::FillBar(page, v.x1, v.y1, v.x2, v.y2, graph::kFillPatterns[EmptyFill],
                    graph::kBackground, graph::kBackground);
-  }
-  s.position = {};
+  });
+  State().position = {};
 }
 
 void ClearDevice() {
-  graph::RequireGraphics();
-  auto& s = State();
-  {
-    graph::DrawScope scope;
-    graph::Target target = graph::PageTarget(scope);
-    const graph::Surface& page = target.Page();
-    graph::FillBar(target, 0, 0, page.width - 1, page.height - 1, graph::kFillPatterns[EmptyFill],
-                   graph::kBackground, graph::kBackground);
-  }
-  s.position = {};
+  graph::DrawingCall({.through = graph::Through::kWholePage}, [](graph::Target& page) {
+    const graph::Rect whole = page.Page().Whole();
+    graph::FillBar(page, whole.left, whole.top, whole.right, whole.bottom,
+                   graph::kFillPatterns[EmptyFill], graph::kBackground, graph::kBackground);
+  });
+  State().position = {};
 }

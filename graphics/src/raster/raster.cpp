@@ -55,10 +55,7 @@ void DrawLine(Target& t, int x0, int y0, int x1, int y1, uint16_t mask, int thic
 
 void FillBar(Target& t, int x1, int y1, int x2, int y2, const Pattern& pattern, uint8_t ink,
              uint8_t paper) {
-  x1 = t.X(x1), x2 = t.X(x2), y1 = t.Y(y1), y2 = t.Y(y2);
-  if (x1 > x2) std::swap(x1, x2);
-  if (y1 > y2) std::swap(y1, y2);
-  const Rect box = Rect{x1, y1, x2, y2}.Intersect(t.Clip());
+  const Rect box = t.Area(x1, y1, x2, y2).Intersect(t.Clip());
   // The box is inside the clip, and is what the bar paints.
   PaintBrush(t, box, Brush{pattern, ink, paper}, [&](auto& painter) {
     Working work(painter);

@@ -15,6 +15,7 @@
 // coordinates into page ones with X() and Y() once, at its entry.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "surface/surface.h"
@@ -55,6 +56,11 @@ struct View {
   // The caller's coordinates as page coordinates.
   int X(int x) const { return x + origin_x; }
   int Y(int y) const { return y + origin_y; }
+  // The rectangle between two corners the caller gives in either order, in
+  // page coordinates.
+  Rect Area(int x1, int y1, int x2, int y2) const {
+    return {X(std::min(x1, x2)), Y(std::min(y1, y2)), X(std::max(x1, x2)), Y(std::max(y1, y2))};
+  }
 };
 
 class Target {
@@ -74,6 +80,7 @@ class Target {
   const View& view() const { return view_; }
   int X(int x) const { return view_.X(x); }
   int Y(int y) const { return view_.Y(y); }
+  Rect Area(int x1, int y1, int x2, int y2) const { return view_.Area(x1, y1, x2, y2); }
   const Rect& Clip() const { return view_.clip; }
   // The page, to read.
   const Surface& Page() const { return *view_.page; }

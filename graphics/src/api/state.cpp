@@ -1,0 +1,89 @@
+// The state object and the machinery of every call (state.h): the rule for
+// calls made without graphics, failures left for GraphResult, the drawing
+// settings as brushes, pens and colours on show, and the target of a call.
+#include "api/state.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "surface/palette.h"
+#include "surface/styles.h"
+
+namespace graph {
+
+GraphState& State() {
+  static GraphState state;
+  return state;
+}
+
+void Fail(int16_t code) {
+  GraphState& s = State();
+  s.result = code;
+  s.detail.clear();
+}
+
+void Fail(const Status& failure, const CallCodes& codes) {
+  GraphState& s = State();
+  s.result = ResultCode(failure, codes);
+  try {
+    s.detail = failure.Why();
+  } catch (const std::bad_alloc&) {  // the code says enough
+    s.detail.clear();
+  }
+}
+
+bool Open(Call call) {
+  if (State().open) return true;
+  const WithoutGraphics& rule = kWithoutGraphics[static_cast<int>(call)];
+  if (rule.result != GrOk) Fail(rule.result);
+  if (!rule.ends_process) return false;
+  std::fputs("Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n",
+             stderr);
+  std::fflush(stderr);
+  std::exit(1);
+}
+
+Viewport WholeSurface(const GraphState& s) {
+  const Surface& page = s.ActivePage();
+  return Viewport{0, 0, page.width - 1, page.height - 1, true};
+}
+
+void ShowColours(GraphState& s) {
+  Palette shown = s.palette.colours;
+  // Index 0 is shown in the colour of the background colour's entry; the
+  // background colour 0 is index 0's own entry.
+  shown[kBackground] = s.palette.colours[s.background];
+  if (shown == s.screen.colours) return;
+  s.screen.colours = shown;
+  if (s.backend) s.backend->Recolour();
+}
+
+void ResetPalette(GraphState& s) {
+  for (int i = 0; i < 256; ++i) s.palette.entries[i] = static_cast<int16_t>(i);
+  s.palette.colours = DefaultPalette();
+  s.background = Black;
+  ShowColours(s);
+}
+
+Brush FillBrush(const GraphState& s) {
+  const Pattern& pattern = s.fill.pattern == UserFill ? s.user_fill : kFillPatterns[s.fill.pattern];
+  return Brush{pattern, s.Ink(s.fill.colour), kBackground};
+}
+
+Pen LinePen(const GraphState& s) {
+  return Pen{s.line.mask, s.line.thickness, s.Ink(s.colour)};
+}
+
+Target ActiveTarget(Through through, Rect* changed) {
+  GraphState& s = State();
+  Surface& page = s.ActivePage();
+  if (through == Through::kWholePage) return Target(page, changed);
+  const Viewport& v = s.viewport;
+  const Rect clip = v.clip ? Rect{v.x1, v.y1, v.x2, v.y2} : page.Whole();
+  const WriteMode mode = through == Through::kViewportInWriteMode && s.write_mode == XORPut
+                             ? WriteMode::kXor
+                             : WriteMode::kCopy;
+  return Target(page, clip, v.x1, v.y1, mode, changed);
+}
+
+}  // namespace graph
