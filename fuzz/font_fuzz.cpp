@@ -27,9 +27,9 @@ constexpr size_t kEverywhere = 8192, kRun = 4096, kHeavyBudget = 65536;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const graph::ParsedFont parsed = graph::ParseStrokedFont({data, size});
-  if (!parsed.font) return 0;
-  const graph::StrokedFont& font = *parsed.font;
+  const auto parsed = graph::ParseStrokedFont({data, size});
+  if (!parsed.Ok()) return 0;
+  const graph::StrokedFont& font = *parsed.Value();
 
   std::vector<Placement> placements;
   // Sizes 1, 4 and 10, and a user size whose two factors differ.
@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   try {
     const std::vector<uint8_t> bytes = graph::WriteStrokedFont(font, "fuzz");
-    const graph::ParsedFont again = graph::ParseStrokedFont(bytes);
-    if (!again.font || !(*again.font == font)) __builtin_trap();
+    const auto again = graph::ParseStrokedFont(bytes);
+    if (!again.Ok() || !(*again.Value() == font)) __builtin_trap();
   } catch (const std::invalid_argument&) {
     // More stroke data than one file can hold (glyphs that shared theirs).
   }

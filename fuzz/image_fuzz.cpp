@@ -51,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FixCrcs(bytes);
 #endif
   graph::Picture picture;
-  const graph::Decoded result = GRAPH_FUZZ_DECODE(bytes, picture, kLargestSide);
-  if (result != graph::Decoded::kOk) return 0;
+  if (!GRAPH_FUZZ_DECODE(bytes, picture, kLargestSide).Ok()) return 0;
   if (picture.width < 1 || picture.height < 1 || picture.width > kLargestSide ||
       picture.height > kLargestSide || !picture.rgba)
     __builtin_trap();

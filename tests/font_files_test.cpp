@@ -70,6 +70,15 @@ const Kind kKinds[] = {
      GrInvalidFont},
 };
 
+// The triplex font of `fonts`, or null; `error` is the result code the
+// public calls leave for what came of it.
+const graph::StrokedFont* Triplex(graph::FontFiles& fonts, const std::string& prefix,
+                                  int16_t& error) {
+  const graph::Result<const graph::StrokedFont*> got = fonts.Get(TriplexFont, prefix);
+  error = graph::ResultCode(got.Error(), graph::kFontCodes);
+  return got.Ok() ? got.Value() : nullptr;
+}
+
 class FontFilesTest : public ::testing::Test {
  protected:
   std::string prefix() const { return folder_.path().string() + "/"; }
@@ -100,7 +109,7 @@ TEST_F(FontFilesTest, AFontPathThatIsNoFolderGivesNotFound) {
   for (std::string bad : {prefix() + "no-such-folder/", file().string() + "/"}) {
     graph::FontFiles fonts;
     int16_t error = GrOk;
-    EXPECT_EQ(fonts.Get(TriplexFont, bad, error), nullptr);
+    EXPECT_EQ(Triplex(fonts, bad, error), nullptr);
     EXPECT_EQ(error, GrFontNotFound) << bad;
   }
 }
@@ -112,7 +121,7 @@ TEST_F(FontFilesTest, AFolderThatCannotBeReadGivesNotFound) {
   const bool readable = access(file().c_str(), R_OK) == 0;  // as root, it still is
   graph::FontFiles fonts;
   int16_t error = GrOk;
-  const bool loaded = fonts.Get(TriplexFont, prefix(), error) != nullptr;
+  const bool loaded = Triplex(fonts, prefix(), error) != nullptr;
   fs::permissions(folder_.path(), fs::perms::owner_all);
   if (readable) GTEST_SKIP() << "permissions do not apply to this user";
   EXPECT_FALSE(loaded);
@@ -142,7 +151,7 @@ void LoadWhileAPipeIsSwappedIn(const fs::path& folder) {
   for (int i = 0; i < 2000 || loaded < 200 || not_found < 200; ++i) {
     graph::FontFiles fonts;
     int16_t error = GrOk;
-    if (fonts.Get(TriplexFont, folder.string() + "/", error) != nullptr)
+    if (Triplex(fonts, folder.string() + "/", error) != nullptr)
       ++loaded;
     else if (error == GrFontNotFound)
       ++not_found;
@@ -169,11 +178,11 @@ TEST_F(FontFilesTest, EveryPrefixOfAValidFileIsAnInvalidFont) {
   int16_t error = GrOk;
   for (size_t n = 0; n < whole.size(); ++n) {
     WriteFile(file(), Prefix(n));
-    EXPECT_EQ(fonts.Get(TriplexFont, prefix(), error), nullptr) << n;
+    EXPECT_EQ(Triplex(fonts, prefix(), error), nullptr) << n;
     EXPECT_EQ(error, GrInvalidFont) << n;
   }
   WriteFile(file(), whole);
-  ASSERT_NE(fonts.Get(TriplexFont, prefix(), error), nullptr);
+  ASSERT_NE(Triplex(fonts, prefix(), error), nullptr);
   EXPECT_EQ(error, GrOk);
 }
 
@@ -215,7 +224,7 @@ TEST_F(FontFilesTest, AFlippedByteInEachHeaderField) {
       WriteFile(file(), bytes);
       graph::FontFiles fresh;
       int16_t error = 99;
-      const graph::StrokedFont* font = fresh.Get(TriplexFont, prefix(), error);
+      const graph::StrokedFont* font = Triplex(fresh, prefix(), error);
       EXPECT_EQ(error, f.code);
       EXPECT_EQ(font != nullptr, f.code == GrOk);
     }

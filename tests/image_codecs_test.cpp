@@ -56,10 +56,9 @@ void ExpectLikeTheReference(const std::vector<uint8_t>& png, const std::string& 
                             const std::vector<uint8_t>* expected = nullptr) {
   SCOPED_TRACE(name);
   graph::Picture picture;
-  graph::Reason why;
-  ASSERT_EQ(graph::DecodePng(png, picture, graph::kLargestImageSide, &why), graph::Decoded::kOk)
-      << why.Text();
-  EXPECT_STREQ(why.Text(), "");
+  const graph::Status read = graph::DecodePng(png, picture);
+  ASSERT_TRUE(read.Ok()) << read.Why();
+  EXPECT_EQ(read.Why(), "");
   const png_reference::Decoded reference = png_reference::Decode(png);
   ASSERT_TRUE(reference.ok) << reference.reason;
   ASSERT_EQ(picture.width, reference.width);
@@ -87,7 +86,9 @@ TEST(PngReaderTest, SamplesAndOurOwnFilesReadAsTheReferenceReadsThem) {
                                          static_cast<uint8_t>(i * 3)};
     const graph::IndexedImage image{size,           size, indices.data(), static_cast<size_t>(size),
                                     colours.data(), 256};
-    ExpectLikeTheReference(graph::EncodePng(image), "written " + std::to_string(size));
+    const graph::Result<std::vector<uint8_t>> png = graph::EncodePng(image);
+    ASSERT_TRUE(png.Ok());
+    ExpectLikeTheReference(png.Value(), "written " + std::to_string(size));
   }
 }
 
@@ -123,17 +124,16 @@ TEST(PngReaderTest, DamagedDataIsRefusedWhereTheReferenceRefusesIt) {
     }
     const std::vector<uint8_t> png = image_samples::PngFrom(chunks);
     graph::Picture picture;
-    graph::Reason why;
-    const graph::Decoded ours = graph::DecodePng(png, picture, graph::kLargestImageSide, &why);
+    const graph::Status ours = graph::DecodePng(png, picture);
     const png_reference::Decoded reference = png_reference::Decode(png);
-    SCOPED_TRACE(std::to_string(i) + ": " + s.name + ", ours: " + why.Text() +
+    SCOPED_TRACE(std::to_string(i) + ": " + s.name + ", ours: " + ours.Why() +
                  ", the reference's: " + reference.reason);
-    ASSERT_NE(ours, graph::Decoded::kNoMemory);
+    ASSERT_NE(ours.Kind(), graph::Failure::kNoMemory);
     if (!reference.ok && !reference.out_of_memory) {
-      ASSERT_EQ(ours, graph::Decoded::kBad);
+      ASSERT_EQ(ours.Kind(), graph::Failure::kCorrupt);
       ++refused;
     }
-    if (ours == graph::Decoded::kOk && reference.ok) {
+    if (ours.Ok() && reference.ok) {
       ASSERT_EQ(Compare(picture, reference.rgba), "");
     }
   }
@@ -183,22 +183,21 @@ TEST(PngReaderTest, ARefusalSaysWhy) {
        }),
        "unknown critical chunk ABCD"},
   };
-  graph::Reason why;
   for (const Case& c : cases) {
     graph::Picture picture;
-    EXPECT_EQ(graph::DecodePng(c.png, picture, graph::kLargestImageSide, &why),
-              graph::Decoded::kBad);
-    EXPECT_STREQ(why.Text(), c.reason);
+    const graph::Status read = graph::DecodePng(c.png, picture);
+    EXPECT_EQ(read.Kind(), graph::Failure::kCorrupt);
+    EXPECT_EQ(read.Why(), c.reason);
     EXPECT_EQ(picture.rgba, nullptr);
   }
   graph::Picture picture;
-  EXPECT_EQ(graph::DecodePng(palette_png, picture, graph::kLargestImageSide, &why),
-            graph::Decoded::kOk);
-  EXPECT_STREQ(why.Text(), "");
-  EXPECT_EQ(graph::DecodeImage(image_samples::PlainBmp(1, 16385, {0, 0, 0, 255}), picture,
-                               graph::kLargestImageSide, &why),
-            graph::Decoded::kBad);
-  EXPECT_STREQ(why.Text(), "too large: 1x16385");
+  const graph::Status read = graph::DecodePng(palette_png, picture);
+  EXPECT_TRUE(read.Ok());
+  EXPECT_EQ(read.Why(), "");
+  const graph::Status bmp =
+      graph::DecodeImage(image_samples::PlainBmp(1, 16385, {0, 0, 0, 255}), picture);
+  EXPECT_EQ(bmp.Kind(), graph::Failure::kCorrupt);
+  EXPECT_EQ(bmp.Why(), "too large: 1x16385");
 }
 
 // 32-bit BMPs with bit masks: each channel scaled from its mask's width to
@@ -233,9 +232,8 @@ TEST(BmpReaderTest, BitMasksOfAnyWidthScaleExactly) {
     if (c.masks[3] == 0) halves.push_back(255);
     const std::vector<uint8_t> bmp = image_samples::BitFieldsBmp(c.masks, {all, 0, half});
     graph::Picture picture;
-    graph::Reason why;
-    ASSERT_EQ(graph::DecodeBmp(bmp, picture, graph::kLargestImageSide, &why), graph::Decoded::kOk)
-        << why.Text();
+    const graph::Status read = graph::DecodeBmp(bmp, picture);
+    ASSERT_TRUE(read.Ok()) << read.Why();
     const uint8_t alpha_of_none = c.masks[3] == 0 ? 255 : 0;
     std::vector<uint8_t> expected = {255, 255, 255, 255, 0, 0, 0, alpha_of_none};
     expected.insert(expected.end(), halves.begin(), halves.end());

@@ -198,7 +198,7 @@ TEST_F(ImageFilesTest, TheRectangleIsTheViewportsAnyWayRoundAndClippedToThePage)
        {Expected{"part.png", 7, 7, 19, 8}, Expected{"edge.bmp", 35, 24, 5, 6}}) {
     SCOPED_TRACE(e.name);
     graph::Picture picture;
-    ASSERT_EQ(graph::DecodeImage(Read(e.name), picture), graph::Decoded::kOk);
+    ASSERT_TRUE(graph::DecodeImage(Read(e.name), picture).Ok());
     ASSERT_EQ(picture.width, e.width);
     ASSERT_EQ(picture.height, e.height);
     const SurfaceView view = GetSurfaceView();
@@ -236,7 +236,7 @@ TEST_F(ImageFilesTest, ColoursAreTheOnesOnShow) {
   SaveImageFile("shown.bmp", 0, 0, 1, 0);
   ASSERT_EQ(GraphResult(), GrOk);
   graph::Picture picture;
-  ASSERT_EQ(graph::DecodeImage(Read("shown.bmp"), picture), graph::Decoded::kOk);
+  ASSERT_TRUE(graph::DecodeImage(Read("shown.bmp"), picture).Ok());
   EXPECT_EQ((Rgb{picture.Pixel(0, 0)[0], picture.Pixel(0, 0)[1], picture.Pixel(0, 0)[2]}),
             (Rgb{0xAA, 0, 0}));
   EXPECT_EQ((Rgb{picture.Pixel(1, 0)[0], picture.Pixel(1, 0)[1], picture.Pixel(1, 0)[2]}),

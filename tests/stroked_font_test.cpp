@@ -27,8 +27,8 @@ TEST(StrokedFontFile, OurFontsRoundTripThroughWriterAndLoader) {
     ++found;
     const Bytes file = testing_support::ReadFile(path);
     const auto parsed = ParseStrokedFont(file);
-    ASSERT_NE(parsed.font, nullptr) << parsed.error;
-    const graph::StrokedFont& font = *parsed.font;
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error().Why();
+    const graph::StrokedFont& font = *parsed.Value();
     EXPECT_EQ(font.Name(), name);
     EXPECT_EQ(font.First(), ' ');
     EXPECT_GE(font.Glyphs().size(), 95u);  // the printable characters at least
@@ -40,8 +40,8 @@ TEST(StrokedFontFile, OurFontsRoundTripThroughWriterAndLoader) {
     const Bytes again = graph::WriteStrokedFont(font, "again");
     EXPECT_TRUE(std::equal(file.begin() + 0x80, file.end(), again.begin() + 0x80, again.end()));
     const auto reparsed = ParseStrokedFont(again);
-    ASSERT_NE(reparsed.font, nullptr) << reparsed.error;
-    EXPECT_EQ(*reparsed.font, font);
+    ASSERT_TRUE(reparsed.Ok()) << reparsed.Error().Why();
+    EXPECT_EQ(*reparsed.Value(), font);
   }
   if (found == 0) GTEST_SKIP() << "fonts not built (no Hershey data)";
   EXPECT_EQ(found, 10);
@@ -95,7 +95,7 @@ TEST(StrokedFontFile, LoaderAcceptsEveryFileThatFollowsTheLayout) {
   };
   for (const Case& c : cases) {
     const auto parsed = ParseStrokedFont(c.file);
-    EXPECT_NE(parsed.font, nullptr) << c.name << ": " << parsed.error;
+    EXPECT_TRUE(parsed.Ok()) << c.name << ": " << parsed.Error().Why();
   }
 }
 
@@ -114,7 +114,8 @@ TEST(StrokedFontFile, LoaderRejectsWhatItCannotTrust) {
       {"a glyph of too many commands",
        Assemble('A', {0}, Repeat({0x80, 0x00}, graph::kMaxGlyphCommands, {0, 0}))},
   };
-  for (const Case& c : cases) EXPECT_EQ(ParseStrokedFont(c.file).font, nullptr) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(ParseStrokedFont(c.file).Error().Kind(), graph::Failure::kCorrupt) << c.name;
 }
 
 // Text is placed by the metrics, so impossible ones make the file invalid;
@@ -135,8 +136,8 @@ TEST(StrokedFontFile, MetricsPutTheCapitalsAboveTheBaselineAndTheDescendersNotAb
     b[0x89] = static_cast<uint8_t>(c.baseline);
     b[0x8A] = static_cast<uint8_t>(c.bottom);
     const auto parsed = ParseStrokedFont(b);
-    EXPECT_EQ(parsed.font != nullptr, c.valid)
-        << int(c.top) << ", " << int(c.baseline) << ", " << int(c.bottom) << ": " << parsed.error;
+    EXPECT_EQ(parsed.Ok(), c.valid) << int(c.top) << ", " << int(c.baseline) << ", "
+                                    << int(c.bottom) << ": " << parsed.Error().Why();
   }
 }
 
@@ -153,9 +154,9 @@ TEST(StrokedFontFile, TheDescriptionEndsWithinTheFirst256Bytes) {
     b.resize(0x120, 0);  // the font header at 0x120
     b.insert(b.end(), tail.begin(), tail.end());
     const auto parsed = ParseStrokedFont(b);
-    EXPECT_EQ(parsed.font != nullptr, eot == 255) << eot;
-    if (parsed.font) {
-      EXPECT_EQ(*parsed.font, testing_support::TinyFont());
+    EXPECT_EQ(parsed.Ok(), eot == 255) << eot;
+    if (parsed.Ok()) {
+      EXPECT_EQ(*parsed.Value(), testing_support::TinyFont());
     }
   }
 }
@@ -165,14 +166,14 @@ TEST(StrokedFontFile, CommandsDecode) {
   const Bytes file =
       Assemble('A', {0}, {0x80, 0x00, 0x00, 0x85, 0xC0, 0xBF, 0xBF, 0xC0, 0x00, 0x00});
   const auto parsed = ParseStrokedFont(file);
-  ASSERT_NE(parsed.font, nullptr) << parsed.error;
-  const graph::Glyph* g = parsed.font->Find('A');
+  ASSERT_TRUE(parsed.Ok()) << parsed.Error().Why();
+  const graph::Glyph* g = parsed.Value()->Find('A');
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->strokes, (std::vector<Stroke>{{0, 0, false}, {-64, 63, true}, {63, -64, true}}));
   EXPECT_EQ(g->width, 5);
-  EXPECT_EQ(parsed.font->Find('B'), nullptr);
-  EXPECT_EQ(parsed.font->Find('@'), nullptr);
-  EXPECT_EQ(parsed.font->Height(), 14);
+  EXPECT_EQ(parsed.Value()->Find('B'), nullptr);
+  EXPECT_EQ(parsed.Value()->Find('@'), nullptr);
+  EXPECT_EQ(parsed.Value()->Height(), 14);
 }
 
 TEST(StrokedFontFile, WriterRefusesWhatTheFormatCannotHold) {
@@ -193,8 +194,8 @@ TEST(StrokedFontFile, WriterRefusesWhatTheFormatCannotHold) {
     const Bytes b = graph::WriteStrokedFont(testing_support::TinyFont(), text);
     EXPECT_EQ(b[0x80], 0x2B);
     const auto parsed = ParseStrokedFont(b);
-    ASSERT_NE(parsed.font, nullptr) << parsed.error;
-    EXPECT_EQ(*parsed.font, testing_support::TinyFont());
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error().Why();
+    EXPECT_EQ(*parsed.Value(), testing_support::TinyFont());
   }
 }
 

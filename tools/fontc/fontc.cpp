@@ -150,8 +150,8 @@ int main(int argc, char** argv) {
                   " (see the README)");
     // Check what we wrote reads back as the same font.
     auto back = graph::ParseStrokedFont(bytes);
-    if (!back.font || !(*back.font == font))
-      throw std::runtime_error("the written font does not read back: " + back.error);
+    if (!back.Ok() || !(*back.Value() == font))
+      throw std::runtime_error("the written font does not read back: " + back.Error().Why());
 
     std::ofstream out(argv[2], std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),

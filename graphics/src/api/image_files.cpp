@@ -117,27 +117,13 @@ void DrawPicture(Target& target, const Picture& picture, int x, int y, const Gra
   }
 }
 
-// Reads and decodes the file; GrOk, or the result code of the failure.
-int16_t ReadPicture(std::string_view name, Picture& picture) {
+// Reads and decodes the file `name`.
+Status ReadPicture(std::string_view name, Picture& picture) {
   std::vector<uint8_t> bytes;
-  switch (ReadWholeRegularFile(name, kLargestFile, bytes)) {
-    case FileRead::kMissing:
-      return GrFileNotFound;
-    case FileRead::kUnreadable:
-    case FileRead::kTooLarge:
-      return GrIOerror;
-    case FileRead::kRead:
-      break;
-  }
-  switch (DecodeImage(bytes, picture)) {
-    case Decoded::kOk:
-      return GrOk;
-    case Decoded::kNoMemory:
-      return GrNoLoadMem;
-    case Decoded::kBad:
-      break;
-  }
-  return GrIOerror;
+  if (Status read = ReadWholeRegularFile(name, kLargestFile, bytes); !read.Ok()) return read;
+  if (Status decoded = DecodeImage(bytes, picture); !decoded.Ok())
+    return Status(decoded.Kind(), name, decoded.Why());
+  return {};
 }
 
 }  // namespace
@@ -155,28 +141,29 @@ void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x
   const graph::Rect area = view.Area(x1, y1, x2, y2).Intersect(page.Whole());
   if (format == graph::Format::kNone || area.Empty()) return graph::Fail(GrError);
 
-  std::string failure;
-  const bool made = graph::Attempt(GrNoLoadMem, [&] {
+  graph::Attempt(GrNoLoadMem, [&]() -> graph::Status {
     // Straight from the page: only this thread draws on it.
     const graph::IndexedImage image{
         area.right - area.left + 1,     area.bottom - area.top + 1,
         page.Row(area.top) + area.left, static_cast<std::size_t>(page.width),
         s.screen.colours.data(),        s.mode.colours};
-    const std::vector<uint8_t> bytes =
+    const graph::Result<std::vector<uint8_t>> bytes =
         format == graph::Format::kPng ? graph::EncodePng(image) : graph::EncodeBmp(image);
-    failure = graph::WriteWholeFile(file_name, bytes, graph::NotRegular::kRefused);
-    if (failure.empty()) s.backend->Saved(file_name, bytes);
+    if (!bytes.Ok()) return graph::Status(bytes.Error().Kind(), file_name, bytes.Error().Why());
+    graph::Status written =
+        graph::WriteWholeFile(file_name, bytes.Value(), graph::NotRegular::kRefused);
+    if (written.Ok()) s.backend->Saved(file_name, bytes.Value());
+    return written;
   });
-  if (made && !failure.empty()) graph::Fail(GrIOerror);
 }
 
 // The file is read and decoded whole before anything is drawn: a file that
 // cannot be read draws nothing.
 void LoadImageFile(std::string_view file_name, int16_t x, int16_t y) {
-  graph::DrawingCall({.no_memory = GrNoLoadMem}, [&](graph::Target& t) {
+  graph::DrawingCall({.no_memory = GrNoLoadMem}, [&](graph::Target& t) -> graph::Status {
     graph::Picture picture;
-    if (const int16_t result = graph::ReadPicture(file_name, picture); result != GrOk)
-      return graph::Fail(result);
+    if (graph::Status read = graph::ReadPicture(file_name, picture); !read.Ok()) return read;
     graph::DrawPicture(t, picture, x, y, State());
+    return {};
   });
 }

@@ -55,13 +55,10 @@ void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
   if (font == DefaultFont) return;
 
   // Without the font, the built-in one stays, in the direction and size just asked for.
-  int16_t error = GrOk;
-  const graph::StrokedFont* stroked = nullptr;
-  if (!graph::Attempt(GrNoFontMem, [&] { stroked = s.fonts.Get(font, s.font_path, error); }))
-    return;
-  if (stroked == nullptr) return graph::Fail(error);
+  const graph::Result<const graph::StrokedFont*> stroked = s.fonts.Get(font, s.font_path);
+  if (!stroked.Ok()) return graph::Fail(stroked.Error(), graph::kFontCodes);
   s.text.font = font;
-  s.text.face = stroked;
+  s.text.face = stroked.Value();
 }
 
 void SetTextJustify(uint16_t horizontal, uint16_t vertical) {
@@ -77,13 +74,13 @@ void SetUserCharSize(uint16_t multx, uint16_t divx, uint16_t multy, uint16_t div
   State().text.size = graph::CharSize::User({multx, divx}, {multy, divy});
 }
 
+// The font's number, or the result code of its failure.
 int16_t InstallUserFont(std::string_view file_name) {
-  const int font = State().fonts.Install(file_name);
-  if (font == 0) {
-    graph::Fail(GrError);
-    return GrError;
-  }
-  return static_cast<int16_t>(font);
+  const graph::Result<int> font = State().fonts.Install(file_name);
+  if (font.Ok()) return static_cast<int16_t>(font.Value());
+  const graph::CallCodes codes{GrNoFontMem};
+  graph::Fail(font.Error(), codes);
+  return graph::ResultCode(font.Error(), codes);
 }
 
 void OutText(std::string_view text) {

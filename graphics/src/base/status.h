@@ -35,6 +35,15 @@ class [[nodiscard]] Status {
     } catch (...) {  // out of memory for the sentence: the kind says enough
     }
   }
+  // The sentence "what: why", e.g. "photo.png: truncated": what was involved, and why.
+  Status(Failure failure, std::string_view what, std::string_view why) noexcept
+      : failure_(failure) {
+    try {
+      why_.reserve(what.size() + 2 + why.size());
+      why_.append(what).append(": ").append(why);
+    } catch (...) {
+    }
+  }
 
   bool Ok() const { return failure_ == Failure::kNone; }
   Failure Kind() const { return failure_; }
@@ -50,7 +59,7 @@ class [[nodiscard]] Status {
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : held_(std::move(value)) {}  // NOLINT: a value converts
+  Result(T value) : held_(std::move(value)) {}           // NOLINT: a value converts
   Result(Status failure) : held_(std::move(failure)) {}  // NOLINT: so does a failure
 
   bool Ok() const { return std::holds_alternative<T>(held_); }

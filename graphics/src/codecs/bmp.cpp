@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
 #include "codecs/codecs.h"
+#include "codecs/reason.h"
 
 namespace graph {
 
@@ -241,33 +243,9 @@ uint8_t* PutLittle(uint8_t* out, uint32_t v, int bytes) {
   return out;
 }
 
-}  // namespace
-
-Decoded DecodeBmp(std::span<const uint8_t> file, Picture& picture, int largest_side, Reason* why) {
-  Reason scratch;
-  Reason& reason = why != nullptr ? *why : scratch;
-  reason.Clear();
-  Header h;
-  if (!ReadHeader(file, largest_side, h, reason)) return Decoded::kBad;
-  Picture p;
-  p.width = h.width;
-  p.height = h.height;
-  // Zeroed: what run-length data skips stays transparent.
-  p.rgba.reset(static_cast<uint8_t*>(
-      std::calloc(static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.height), 4)));
-  if (!p.rgba) {
-    reason.Refuse("out of memory for %dx%d pixels", h.width, h.height);
-    return Decoded::kNoMemory;
-  }
-  const bool ok = h.compression == kRle8 || h.compression == kRle4
-                      ? RunLength(file, h, p, reason)
-                      : Uncompressed(file, h, p, reason);
-  if (!ok) return Decoded::kBad;
-  picture = std::move(p);
-  return Decoded::kOk;
-}
-
-std::vector<uint8_t> EncodeBmp(const IndexedImage& image) {
+// Throws std::bad_alloc when memory runs out, or the file would be larger
+// than a BMP's sizes can say.
+std::vector<uint8_t> Encode(const IndexedImage& image) {
   const auto width = static_cast<std::size_t>(image.width);
   const std::size_t stride = (width + 3) / 4 * 4;
   const std::size_t table = static_cast<std::size_t>(image.count) * 4;
@@ -302,11 +280,41 @@ std::vector<uint8_t> EncodeBmp(const IndexedImage& image) {
   return file;
 }
 
-Decoded DecodeImage(std::span<const uint8_t> file, Picture& picture, int largest_side,
-                    Reason* why) {
+}  // namespace
+
+Status DecodeBmp(std::span<const uint8_t> file, Picture& picture, int largest_side) {
+  Reason why;
+  Header h;
+  if (!ReadHeader(file, largest_side, h, why)) return why.Failed(Failure::kCorrupt);
+  Picture p;
+  p.width = h.width;
+  p.height = h.height;
+  // Zeroed: what run-length data skips stays transparent.
+  p.rgba.reset(static_cast<uint8_t*>(
+      std::calloc(static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.height), 4)));
+  if (!p.rgba) {
+    why.Refuse("out of memory for %dx%d pixels", h.width, h.height);
+    return why.Failed(Failure::kNoMemory);
+  }
+  const bool ok = h.compression == kRle8 || h.compression == kRle4 ? RunLength(file, h, p, why)
+                                                                   : Uncompressed(file, h, p, why);
+  if (!ok) return why.Failed(Failure::kCorrupt);
+  picture = std::move(p);
+  return {};
+}
+
+Result<std::vector<uint8_t>> EncodeBmp(const IndexedImage& image) {
+  try {
+    return Encode(image);
+  } catch (const std::bad_alloc&) {
+    return Status(Failure::kNoMemory, "no memory to make the BMP file");
+  }
+}
+
+Status DecodeImage(std::span<const uint8_t> file, Picture& picture, int largest_side) {
   if (file.size() >= 2 && file[0] == 'B' && file[1] == 'M')
-    return DecodeBmp(file, picture, largest_side, why);
-  return DecodePng(file, picture, largest_side, why);
+    return DecodeBmp(file, picture, largest_side);
+  return DecodePng(file, picture, largest_side);
 }
 
 }  // namespace graph

@@ -39,6 +39,7 @@
 #include <utility>
 
 #include "codecs/codecs.h"
+#include "codecs/reason.h"
 
 namespace graph::stb {
 
@@ -1077,33 +1078,34 @@ bool Inflater::Run(Rows& rows) {
 
 }  // namespace
 
-Decoded DecodePng(std::span<const uint8_t> file, Picture& picture, int largest_side, Reason* why) {
-  Reason scratch;
-  Reason& reason = why != nullptr ? *why : scratch;
-  reason.Clear();
+Status DecodePng(std::span<const uint8_t> file, Picture& picture, int largest_side) {
+  Reason why;
   Header h;
-  if (!ReadChunks(file, largest_side, h, reason)) return Decoded::kBad;
+  if (!ReadChunks(file, largest_side, h, why)) return why.Failed(Failure::kCorrupt);
   Picture p;
   p.width = static_cast<int>(h.width);
   p.height = static_cast<int>(h.height);
   p.rgba.reset(static_cast<uint8_t*>(std::malloc(std::size_t{h.width} * h.height * 4)));
   if (!p.rgba) {
-    reason.Refuse("out of memory for %ux%u pixels", static_cast<unsigned>(h.width),
-                  static_cast<unsigned>(h.height));
-    return Decoded::kNoMemory;
+    why.Refuse("out of memory for %ux%u pixels", static_cast<unsigned>(h.width),
+               static_cast<unsigned>(h.height));
+    return why.Failed(Failure::kNoMemory);
   }
   std::unique_ptr<Rows> rows(new (std::nothrow) Rows);
-  std::unique_ptr<Inflater> inflater(new (std::nothrow) Inflater(file, h.data, reason));
-  if (!rows || !inflater || !rows->Start(h, p, reason) || !inflater->Allocate()) {
-    reason.Refuse("out of memory");
-    return Decoded::kNoMemory;
+  std::unique_ptr<Inflater> inflater(new (std::nothrow) Inflater(file, h.data, why));
+  if (!rows || !inflater || !rows->Start(h, p, why) || !inflater->Allocate()) {
+    why.Refuse("out of memory");
+    return why.Failed(Failure::kNoMemory);
   }
-  if (!inflater->Run(*rows)) return Decoded::kBad;
+  if (!inflater->Run(*rows)) return why.Failed(Failure::kCorrupt);
   picture = std::move(p);
-  return Decoded::kOk;
+  return {};
 }
 
-std::vector<uint8_t> EncodePng(const IndexedImage& image) {
+namespace {
+
+// Throws std::bad_alloc when memory runs out.
+std::vector<uint8_t> Encode(const IndexedImage& image) {
   // Each row after its filter byte: 0, none, which suits indices best.
   const auto width = static_cast<std::size_t>(image.width);
   std::vector<uint8_t> rows((width + 1) * static_cast<std::size_t>(image.height));
@@ -1141,6 +1143,16 @@ std::vector<uint8_t> EncodePng(const IndexedImage& image) {
   chunk("IDAT", {packed.get(), static_cast<std::size_t>(packed_size)});
   chunk("IEND", {});
   return out;
+}
+
+}  // namespace
+
+Result<std::vector<uint8_t>> EncodePng(const IndexedImage& image) {
+  try {
+    return Encode(image);
+  } catch (const std::bad_alloc&) {
+    return Status(Failure::kNoMemory, "no memory to make the PNG file");
+  }
 }
 
 }  // namespace graph

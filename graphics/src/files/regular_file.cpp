@@ -1,7 +1,9 @@
 #include "files/regular_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <new>
 
 #include "files/file_names.h"
 #include "files/windows_api.h"
@@ -19,7 +21,7 @@ namespace graph {
 namespace {
 
 // How much of a file is read: at most `limit` bytes, and when `whole`, a file
-// of more than `limit` bytes is refused (kTooLarge).
+// of more than `limit` bytes is refused (kCorrupt).
 struct Extent {
   std::size_t limit;
   bool whole;
@@ -29,14 +31,31 @@ struct Extent {
   // How many bytes to read at most: one more than `limit` when `whole`, to
   // see a file that grew past it.
   std::size_t ReadLimit() const { return whole && limit < SIZE_MAX ? limit + 1 : limit; }
+  // The failure of a file larger than `limit`.
+  Status TooLarge(std::string_view path) const {
+    char why[64];
+    std::snprintf(why, sizeof why, "larger than %llu bytes",
+                  static_cast<unsigned long long>(limit));
+    return Status(Failure::kCorrupt, path, why);
+  }
   // What came of reading `bytes`.
-  FileRead Judge(bool ok, std::vector<uint8_t>& bytes) const {
-    if (!ok) return FileRead::kUnreadable;
-    if (!whole || bytes.size() <= limit) return FileRead::kRead;
+  Status Judge(std::string_view path, bool ok, std::vector<uint8_t>& bytes) const {
+    if (!ok) return Status(Failure::kUnreadable, path, "cannot be read");
+    if (!whole || bytes.size() <= limit) return {};
     bytes = {};
-    return FileRead::kTooLarge;
+    return TooLarge(path);
   }
 };
+
+Status Missing(std::string_view path) {
+  return Status(Failure::kNotFound, path, "no such file");
+}
+Status Unopened(std::string_view path) {
+  return Status(Failure::kUnreadable, path, "cannot be opened");
+}
+Status NotRegular(std::string_view path) {
+  return Status(Failure::kUnreadable, path, "not a regular file");
+}
 
 // Reads with `read_some(buffer, n)` (bytes read, 0 at the end, -1 on error)
 // until the end or `limit`; `size` is the size the file said it had.
@@ -74,25 +93,24 @@ class Descriptor {
   int fd_;
 };
 
-FileRead Read(std::string_view path, const Extent& extent, std::vector<uint8_t>& bytes) {
+Status Read(std::string_view path, const Extent& extent, std::vector<uint8_t>& bytes) {
   std::filesystem::path name;
-  if (!NativePath(path, name)) return FileRead::kMissing;
+  if (!NativePath(path, name)) return Missing(path);
   // Something else at the name now is not even opened: opening a device can
   // have effects of its own.
   struct stat info;
   if (stat(name.c_str(), &info) != 0)
-    return errno == ENOENT || errno == ENOTDIR ? FileRead::kMissing : FileRead::kUnreadable;
-  if (!S_ISREG(info.st_mode)) return FileRead::kUnreadable;
-  if (extent.Refuses(static_cast<uintmax_t>(info.st_size))) return FileRead::kTooLarge;
+    return errno == ENOENT || errno == ENOTDIR ? Missing(path) : Unopened(path);
+  if (!S_ISREG(info.st_mode)) return NotRegular(path);
+  if (extent.Refuses(static_cast<uintmax_t>(info.st_size))) return extent.TooLarge(path);
   // It may be swapped for something else before the open, so the open never
   // waits (a pipe would wait for a writer) and what was opened is judged.
   const Descriptor file(open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0 || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
-    return FileRead::kUnreadable;
+  if (file.get() < 0) return Unopened(path);
+  if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return NotRegular(path);
   const int flags = fcntl(file.get(), F_GETFL);
-  if (flags < 0 || fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-    return FileRead::kUnreadable;
-  if (extent.Refuses(static_cast<uintmax_t>(info.st_size))) return FileRead::kTooLarge;
+  if (flags < 0 || fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return Unopened(path);
+  if (extent.Refuses(static_cast<uintmax_t>(info.st_size))) return extent.TooLarge(path);
   const bool ok = ReadAll(static_cast<uintmax_t>(info.st_size), extent.ReadLimit(), bytes,
                           [&](uint8_t* to, std::size_t n) -> long long {
                             for (;;) {
@@ -100,28 +118,32 @@ FileRead Read(std::string_view path, const Extent& extent, std::vector<uint8_t>&
                               if (got >= 0 || errno != EINTR) return got;
                             }
                           });
-  return extent.Judge(ok, bytes);
+  return extent.Judge(path, ok, bytes);
 }
 
 #else
 
-FileRead Read(std::string_view path, const Extent& extent, std::vector<uint8_t>& bytes) {
+Status Read(std::string_view path, const Extent& extent, std::vector<uint8_t>& bytes) {
   std::filesystem::path name;
-  if (!NativePath(path, name)) return FileRead::kMissing;
+  if (!NativePath(path, name)) return Missing(path);
   // A folder cannot be opened this way, and what is not a file on a disk
   // (a pipe, a console, a device) is refused before anything is read from it.
   const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileRead::kMissing
-                                                                          : FileRead::kUnreadable;
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Missing(path)
+                                                                          : Unopened(path);
   }
   LARGE_INTEGER size{};
-  bool ok = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) != 0;
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return NotRegular(path);
+  }
+  bool ok = GetFileSizeEx(file, &size) != 0;
   if (ok && extent.Refuses(static_cast<uintmax_t>(size.QuadPart))) {
     CloseHandle(file);
-    return FileRead::kTooLarge;
+    return extent.TooLarge(path);
   }
   ok = ok && ReadAll(static_cast<uintmax_t>(size.QuadPart), extent.ReadLimit(), bytes,
                      [&](uint8_t* to, std::size_t n) -> long long {
@@ -131,20 +153,30 @@ FileRead Read(std::string_view path, const Extent& extent, std::vector<uint8_t>&
                        return got;
                      });
   CloseHandle(file);
-  return extent.Judge(ok, bytes);
+  return extent.Judge(path, ok, bytes);
 }
 
 #endif
 
-}  // namespace
-
-FileRead ReadRegularFile(std::string_view path, std::size_t limit, std::vector<uint8_t>& bytes) {
-  return Read(path, Extent{limit, false}, bytes);
+// Memory for the bytes is the one thing a read can run out of.
+Status Guard(std::string_view path, const Extent& extent, std::vector<uint8_t>& bytes) {
+  try {
+    return Read(path, extent, bytes);
+  } catch (const std::bad_alloc&) {
+    bytes = {};
+    return Status(Failure::kNoMemory, path, "no memory for its bytes");
+  }
 }
 
-FileRead ReadWholeRegularFile(std::string_view path, std::size_t largest,
-                              std::vector<uint8_t>& bytes) {
-  return Read(path, Extent{largest, true}, bytes);
+}  // namespace
+
+Status ReadRegularFile(std::string_view path, std::size_t limit, std::vector<uint8_t>& bytes) {
+  return Guard(path, Extent{limit, false}, bytes);
+}
+
+Status ReadWholeRegularFile(std::string_view path, std::size_t largest,
+                            std::vector<uint8_t>& bytes) {
+  return Guard(path, Extent{largest, true}, bytes);
 }
 
 }  // namespace graph

@@ -7,28 +7,28 @@
 #include <string_view>
 #include <vector>
 
-namespace graph {
+#include "base/status.h"
 
-enum class FileRead {
-  kRead,
-  kMissing,     // nothing of that name, or a name no file can have
-  kUnreadable,  // something else than a regular file, or one that cannot be opened or read
-  kTooLarge,    // a regular file larger than the most that is read whole
-};
+namespace graph {
 
 // Reads the regular file at `path` (UTF-8), at most `limit` bytes of it, into
 // `bytes`. Fails, having waited for nothing, when there is no regular file at
 // `path` (nothing, a folder, a pipe, a device, also one swapped in while it is
 // being opened), or when it cannot be opened or read. The file is opened for
 // reading only, and others may read it meanwhile. Memory is taken for the
-// file's size, not for `limit`.
-FileRead ReadRegularFile(std::string_view path, std::size_t limit, std::vector<uint8_t>& bytes);
+// file's size, not for `limit`. Its failures, each a sentence that names the
+// file as `path` gives it:
+//   kNotFound    nothing of that name, or a name no file can have;
+//   kUnreadable  something else than a regular file, or one that cannot be
+//                opened or read;
+//   kNoMemory    no memory for its bytes.
+Status ReadRegularFile(std::string_view path, std::size_t limit, std::vector<uint8_t>& bytes);
 
 // The whole regular file at `path`, read as ReadRegularFile reads it, when it
-// holds at most `largest` bytes. A larger one is kTooLarge, told from its size
-// before a byte of it is read (or, when it grows as it is read, once it has
-// passed `largest`), and `bytes` is then left empty.
-FileRead ReadWholeRegularFile(std::string_view path, std::size_t largest,
-                              std::vector<uint8_t>& bytes);
+// holds at most `largest` bytes. A larger one is a kCorrupt failure, told from
+// its size before a byte of it is read (or, when it grows as it is read, once
+// it has passed `largest`), and `bytes` is then left empty.
+Status ReadWholeRegularFile(std::string_view path, std::size_t largest,
+                            std::vector<uint8_t>& bytes);
 
 }  // namespace graph

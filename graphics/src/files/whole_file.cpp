@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "files/file_names.h"
@@ -133,10 +134,8 @@ std::string WriteAndClose(std::FILE* file, std::span<const uint8_t> bytes, bool 
   return reason;
 }
 
-}  // namespace
-
-std::string WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes,
-                           NotRegular not_regular) {
+// The write, or the reason it failed.
+std::string Write(std::string_view path, std::span<const uint8_t> bytes, NotRegular not_regular) {
   fs::path name;
   if (!NativePath(path, name)) return std::strerror(ENOENT);
   std::error_code ec;
@@ -177,6 +176,19 @@ std::string WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes
   if (reason.empty()) reason = Replace(temporary, target);
   if (!reason.empty()) fs::remove(temporary, ec);
   return reason;
+}
+
+}  // namespace
+
+Status WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes,
+                      NotRegular not_regular) {
+  try {
+    const std::string reason = Write(path, bytes, not_regular);
+    if (reason.empty()) return {};
+    return Status(Failure::kCannotWrite, path, reason);
+  } catch (const std::bad_alloc&) {
+    return Status(Failure::kNoMemory, path, "not enough memory");
+  }
 }
 
 }  // namespace graph

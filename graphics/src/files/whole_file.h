@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
+
 namespace graph {
 
 // What becomes of something at the name that is no regular file (a device,
@@ -25,8 +27,9 @@ enum class NotRegular {
 // file keeps its permissions, and where `path` is a link, the file it leads
 // to is replaced and the link stays. An old file that one may not write to
 // (marked read-only, or another's) is not replaced: the write fails.
-// Returns "" on success, otherwise the reason in a few words.
-std::string WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes,
-                           NotRegular not_regular);
+// A failure is kCannotWrite, its sentence the file's name as `path` gives it
+// and the reason in a few words ("out.png: Permission denied"), or kNoMemory.
+Status WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes,
+                      NotRegular not_regular);
 
 }  // namespace graph

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
+
 namespace graph {
 
 class StrokedFont;
@@ -27,21 +29,25 @@ class FontFiles {
   FontFiles();
 
   // Registers `file_name` as a user font and returns its number; a name
-  // already registered keeps its number. Returns 0 when the name cannot be a
-  // file's (empty, or holding a NUL) or 20 user fonts are registered.
-  int Install(std::string_view file_name);
+  // already registered keeps its number. A kInvalid failure when the name
+  // cannot be a file's (empty, or holding a NUL) or 20 user fonts are
+  // registered; kNoMemory when there is none for the name.
+  Result<int> Install(std::string_view file_name);
 
   // The highest font number registered: 10 plus the user fonts.
   int Last() const { return static_cast<int>(entries_.size()); }
 
   // The font numbered `font` (1 to Last()), reading its file the first time.
   // Fonts 1-10 are looked for under `prefix` (the font path); user fonts
-  // are opened by their name as given.
-  // Returns null and sets `error` to GrFontNotFound (no such regular file, or
-  // it cannot be opened for reading) or GrInvalidFont (anything that is not a
-  // valid stroked font, an empty or short file included) on failure; any
-  // other font number gives GrInvalidFontNum.
-  const StrokedFont* Get(int font, std::string_view prefix, int16_t& error);
+  // are opened by their name as given. Its failures, each a sentence that
+  // names the file:
+  //   kNotFound    no file of that name;
+  //   kUnreadable  no regular file, or one that cannot be opened for reading;
+  //   kCorrupt     anything that is not a valid stroked font, an empty or
+  //                short file included;
+  //   kNoMemory    no memory for the font;
+  //   kInvalid     any other font number.
+  Result<const StrokedFont*> Get(int font, std::string_view prefix);
 
   // Drops the loaded fonts 1-10, whose files depend on the font path; the
   // user fonts and every registration stay.

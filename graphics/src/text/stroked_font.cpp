@@ -1,7 +1,9 @@
 #include "text/stroked_font.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace graph {
@@ -31,8 +33,8 @@ int8_t Coordinate(uint8_t byte) {
   return static_cast<int8_t>(v & 0x40 ? v - 128 : v);
 }
 
-ParsedFont Invalid(std::string why) {
-  return {nullptr, std::move(why)};
+Status Invalid(std::string_view why) {
+  return Status(Failure::kCorrupt, why);
 }
 
 // Reads one glyph's commands from data[from, limit). The END command must
@@ -58,7 +60,9 @@ StrokedFont::StrokedFont(std::string name, uint8_t first, std::vector<Glyph> gly
   if (first_ + glyphs_.size() > 256) throw std::invalid_argument("more glyphs than codes");
 }
 
-ParsedFont ParseStrokedFont(std::span<const uint8_t> b) {
+namespace {
+
+Result<std::shared_ptr<const StrokedFont>> Parse(std::span<const uint8_t> b) {
   const size_t size = b.size();
   if (size < sizeof kSignature || !std::equal(kSignature, kSignature + 4, b.begin()))
     return Invalid("no stroked-font signature");
@@ -111,8 +115,17 @@ ParsedFont ParseStrokedFont(std::span<const uint8_t> b) {
   // descenders that hang above it, would put a label outside its own line.
   if (metrics.top <= metrics.baseline) return Invalid("top of capitals not above the baseline");
   if (metrics.bottom > metrics.baseline) return Invalid("bottom of descenders above the baseline");
-  return {std::make_shared<const StrokedFont>(std::move(name), first, std::move(glyphs), metrics),
-          {}};
+  return std::make_shared<const StrokedFont>(std::move(name), first, std::move(glyphs), metrics);
+}
+
+}  // namespace
+
+Result<std::shared_ptr<const StrokedFont>> ParseStrokedFont(std::span<const uint8_t> bytes) {
+  try {
+    return Parse(bytes);
+  } catch (const std::bad_alloc&) {
+    return Status(Failure::kNoMemory, "no memory for the font's glyphs");
+  }
 }
 
 std::vector<uint8_t> WriteStrokedFont(const StrokedFont& font, std::string_view description) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "text/text.h"
 
 namespace graph {
@@ -79,18 +80,15 @@ class StrokedFont final : public Font {
   FontMetrics metrics_;
 };
 
-struct ParsedFont {
-  std::shared_ptr<const StrokedFont> font;  // null when the bytes are not a valid font
-  std::string error;                        // why not, for people
-};
-
 // Commands one glyph may hold, its END included: a bound on work, far above
 // what real glyphs need.
 inline constexpr int kMaxGlyphCommands = 4096;
 
 // Reads a whole CHR file. Never reads outside `bytes`; every loop is bounded
-// by the input's length or by kMaxGlyphCommands.
-ParsedFont ParseStrokedFont(std::span<const uint8_t> bytes);
+// by the input's length or by kMaxGlyphCommands. Bytes that are not a valid
+// font are a kCorrupt failure that says why ("glyph 65 has no end"); memory
+// that runs out, kNoMemory.
+Result<std::shared_ptr<const StrokedFont>> ParseStrokedFont(std::span<const uint8_t> bytes);
 
 // The CHR file for `font`, with `description` (printable ASCII, cut to fit)
 // in the free-text prologue. Throws std::invalid_argument when the font
