@@ -15,7 +15,7 @@ using graph::Surface;
 // Lines and bars over the whole of a bare surface.
 void Line(Surface& s, int x0, int y0, int x1, int y1, uint16_t mask, int thickness, uint8_t c) {
   graph::Target t(s);
-  graph::DrawLine(t, x0, y0, x1, y1, mask, thickness, c);
+  ASSERT_TRUE(graph::DrawLine(t, x0, y0, x1, y1, mask, thickness, c).Ok());
 }
 void Fill(Surface& s, int x1, int y1, int x2, int y2, const graph::Pattern& p, uint8_t ink,
           uint8_t paper) {

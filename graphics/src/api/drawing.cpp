@@ -59,8 +59,7 @@ void DrawPoly(uint16_t n, const PointType* points) {
   graph::DrawingCall(graph::kOutline, [&](Target& t) {
     if (n < 2 || points == nullptr)
       return graph::Status(graph::Failure::kInvalid, "DrawPoly: fewer than 2 points");
-    graph::DrawPolyline(t, std::span(points, n), false, graph::LinePen(State()));
-    return graph::Status();
+    return graph::DrawPolyline(t, std::span(points, n), false, graph::LinePen(State()));
   });
 }
 

@@ -26,9 +26,9 @@ void RememberArc(GraphState& s, int x, int y, const ArcEndPoints& ends) {
   s.arc = {x, y, x + ends.start.x, y + ends.start.y, x + ends.end.x, y + ends.end.y};
 }
 
-// Curves and filled shapes are stored whatever the write mode.
-constexpr Drawing kCurve{.no_memory = GrError};
-constexpr Drawing kFilled{.no_memory = GrNoScanMem};
+// Curves and filled shapes are stored whatever the write mode, and take no
+// memory but a polygon's edges and a flood fill's bookkeeping.
+constexpr Drawing kPolygon{.no_memory = GrNoScanMem};
 constexpr Drawing kFlood{.no_memory = GrNoFloodMem};
 
 }  // namespace
@@ -40,14 +40,14 @@ using graph::State;
 using graph::Target;
 
 void Circle(int16_t x, int16_t y, uint16_t radius) {
-  graph::DrawingCall(graph::kCurve, [&](Target& t) {
+  graph::DrawingCall({}, [&](Target& t) {
     const auto& s = State();
     graph::DrawEllipse(t, x, y, radius, graph::VerticalRadius(s, radius), graph::LinePen(s));
   });
 }
 
 void Arc(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t radius) {
-  graph::DrawingCall(graph::kCurve, [&](Target& t) {
+  graph::DrawingCall({}, [&](Target& t) {
     auto& s = State();
     const ArcEndPoints ends =
         graph::DrawEllipseArc(t, x, y, radius, graph::VerticalRadius(s, radius),
@@ -58,7 +58,7 @@ void Arc(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t radiu
 
 void Ellipse(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t xradius,
              uint16_t yradius) {
-  graph::DrawingCall(graph::kCurve, [&](Target& t) {
+  graph::DrawingCall({}, [&](Target& t) {
     auto& s = State();
     const ArcEndPoints ends = graph::DrawEllipseArc(
         t, x, y, xradius, yradius, graph::Angles(stangle, endangle), graph::LinePen(s));
@@ -67,14 +67,14 @@ void Ellipse(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t x
 }
 
 void FillEllipse(int16_t x, int16_t y, uint16_t xradius, uint16_t yradius) {
-  graph::DrawingCall(graph::kFilled, [&](Target& t) {
+  graph::DrawingCall({}, [&](Target& t) {
     const auto& s = State();
     graph::FillEllipseShape(t, x, y, xradius, yradius, graph::FillBrush(s), graph::LinePen(s));
   });
 }
 
 void PieSlice(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t radius) {
-  graph::DrawingCall(graph::kFilled, [&](Target& t) {
+  graph::DrawingCall({}, [&](Target& t) {
     auto& s = State();
     const ArcEndPoints ends = graph::FillEllipseSlice(
         t, x, y, radius, graph::VerticalRadius(s, radius), graph::Angles(stangle, endangle),
@@ -85,7 +85,7 @@ void PieSlice(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t 
 
 void Sector(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t xradius,
             uint16_t yradius) {
-  graph::DrawingCall(graph::kFilled, [&](Target& t) {
+  graph::DrawingCall({}, [&](Target& t) {
     auto& s = State();
     const ArcEndPoints ends =
         graph::FillEllipseSlice(t, x, y, xradius, yradius, graph::Angles(stangle, endangle),
@@ -95,12 +95,11 @@ void Sector(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t xr
 }
 
 void FillPoly(uint16_t n, const PointType* points) {
-  graph::DrawingCall(graph::kFilled, [&](Target& t) {
+  graph::DrawingCall(graph::kPolygon, [&](Target& t) {
     if (n < 3 || points == nullptr)
       return graph::Status(graph::Failure::kInvalid, "FillPoly: fewer than 3 points");
     const auto& s = State();
-    graph::FillPolygon(t, std::span(points, n), graph::FillBrush(s), graph::LinePen(s));
-    return graph::Status();
+    return graph::FillPolygon(t, std::span(points, n), graph::FillBrush(s), graph::LinePen(s));
   });
 }
 
@@ -109,8 +108,7 @@ void FloodFill(int16_t x, int16_t y, uint16_t border) {
     const auto& s = State();
     if (border > s.MaxColour())
       return graph::Status(graph::Failure::kInvalid, "FloodFill: a border colour the mode lacks");
-    graph::FloodFillRegion(t, x, y, static_cast<uint8_t>(border), graph::FillBrush(s));
-    return graph::Status();
+    return graph::FloodFillRegion(t, x, y, static_cast<uint8_t>(border), graph::FillBrush(s));
   });
 }
 

@@ -221,8 +221,9 @@ struct Drawing {
   int16_t no_memory = GrNoLoadMem;
 };
 
-// Every drawing call: draw(target), which returns its Status or nothing, on
-// the target `how` says, guarded, its failure left for GraphResult. The box
+// Every drawing call: draw(target) on the target `how` says. A drawing that
+// can fail returns its Status, and runs guarded, its failure left for
+// GraphResult; one that cannot (it takes no memory) returns nothing. The box
 // of what it changed goes to the back end as it ends, when it lies on the
 // visual page: so a window repaints that much and no more, and drawing on
 // the hidden page repaints nothing.
@@ -230,10 +231,15 @@ template <typename Draw>
 void DrawingCall(const Drawing& how, Draw&& draw) {
   if (!Open(how.call)) return;
   Rect changed;
-  Attempt(how.no_memory, [&] {
+  if constexpr (std::is_void_v<std::invoke_result_t<Draw&, Target&>>) {
     Target target = ActiveTarget(how.through, &changed);
-    return draw(target);
-  });
+    draw(target);
+  } else {
+    Attempt(how.no_memory, [&] {
+      Target target = ActiveTarget(how.through, &changed);
+      return draw(target);
+    });
+  }
   GraphState& s = State();
   if (!changed.Empty() && s.active_page == s.screen.visual) s.backend->Present(changed);
 }

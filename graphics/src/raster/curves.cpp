@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "base/arithmetic.h"
-#include "raster/raster.h"
+#include "raster/line.h"
 #include "surface/painter.h"
 
 namespace graph {
@@ -510,8 +510,12 @@ ArcEndPoints FillEllipseSlice(Target& t, int x, int y, int xradius, int yradius,
                               const Brush& brush, const Pen& pen) {
   PaintFilled(t, t.X(x), t.Y(y), xradius, yradius, Wedge::For(xradius, yradius, range), brush, pen);
   const ArcEndPoints ends = Ends(xradius, yradius, range);
-  for (const Offset& end : {ends.start, ends.end})
-    DrawLine(t, x, y, x + end.x, y + end.y, pen.mask, pen.thickness, pen.colour);
+  // The radii are stored, as curves are, whatever the write mode.
+  const int half = pen.thickness >= 3 ? 1 : 0;
+  PaintPrecut(t, SolidWriter(*t.view().page, pen.colour), [&](auto& p) {
+    for (const Offset& end : {ends.start, ends.end})
+      LineInto(p, t.Clip(), t.X(x), t.Y(y), t.X(x + end.x), t.Y(y + end.y), pen.mask, half);
+  });
   return ends;
 }
 

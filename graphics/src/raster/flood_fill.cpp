@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "surface/bitmap.h"
 #include "surface/byte_mask.h"
 #include "surface/painter.h"
 
@@ -83,51 +82,6 @@ int FindSameLeft(const uint8_t* row, int from, int to, uint8_t c) {
   return to - 1;
 }
 
-// One bit per pixel of the clip rectangle: set once the pixel's span is filled.
-class Filled {
- public:
-  explicit Filled(const Rect& clip)
-      : left_(clip.left),
-        top_(clip.top),
-        words_((static_cast<size_t>(clip.right - clip.left) + 64) / 64),
-        bits_(static_cast<uint64_t*>(
-            std::calloc(words_ * static_cast<size_t>(clip.bottom - clip.top + 1), 8))) {
-    if (!bits_) throw std::bad_alloc();
-  }
-
-  bool Test(int y, int x) const {
-    const size_t i = static_cast<size_t>(x - left_);
-    return (Row(y)[i / 64] >> (i % 64)) & 1;
-  }
-
-  void Mark(int y, int x0, int x1) {
-    uint64_t* row = Row(y);
-    const size_t first = static_cast<size_t>(x0 - left_), last = static_cast<size_t>(x1 - left_);
-    if (first == last) {  // a corridor's pixel
-      row[first / 64] |= uint64_t{1} << (first % 64);
-      return;
-    }
-    const uint64_t head = ~uint64_t{0} << (first % 64), tail = ~uint64_t{0} >> (63 - last % 64);
-    if (first / 64 == last / 64) {
-      row[first / 64] |= head & tail;
-      return;
-    }
-    row[first / 64] |= head;
-    for (size_t w = first / 64 + 1; w < last / 64; ++w) row[w] = ~uint64_t{0};
-    row[last / 64] |= tail;
-  }
-
- private:
-  uint64_t* Row(int y) const { return bits_.get() + static_cast<size_t>(y - top_) * words_; }
-
-  struct Free {
-    void operator()(uint64_t* p) const { std::free(p); }
-  };
-  int left_, top_;
-  size_t words_;
-  std::unique_ptr<uint64_t, Free> bits_;  // zeroed pages cost nothing until touched
-};
-
 // A span still to fill: a whole run of row y; the part of row y its finder
 // looked at (from..to), where every run was found and needs no looking for
 // again; and the part of row py, the finder's row, likewise done with: the
@@ -138,16 +92,12 @@ struct Span {
   int py, pleft, pright;
 };
 
-}  // namespace
-
-void FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush) {
-  x = t.X(x), y = t.Y(y);
+// Fills from (x, y), page coordinates inside the clip, whose pixel is not
+// `border`, marking each span filled in `filled`. Throws std::bad_alloc when
+// the spans still to fill do not fit in memory.
+void Fill(Target& t, Bitmap::Bits filled, int x, int y, uint8_t border, const Brush& brush) {
   const Rect clip = t.Clip();
-  if (!clip.Contains(x, y)) return;
   const Surface& page = t.Page();
-  if (page.At(x, y) == border) return;
-
-  Filled filled(clip);
   std::vector<Span> todo;
   {
     const uint8_t* row = page.Row(y);
@@ -168,7 +118,7 @@ void FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush
       const int left = at == from ? FindSameLeft(row, at, clip.left, border) + 1 : at;
       const int right = FindSame(row, at, clip.right, border) - 1;
       // Runs never overlap, so one bit tells whether this one is done.
-      if (!filled.Test(ny, at)) found({ny, left, right, from, to, s.y, done_left, done_right});
+      if (!filled.Test(at, ny)) found({ny, left, right, from, to, s.y, done_left, done_right});
       at = right + 2;
     }
   };
@@ -179,12 +129,12 @@ void FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush
     while (!todo.empty()) {
       Span s = todo.back();
       todo.pop_back();
-      if (filled.Test(s.y, s.left)) continue;  // reached twice before it was filled
+      if (filled.Test(s.left, s.y)) continue;  // reached twice before it was filled
       // The first run each span finds is followed at once, without the
       // stack (nothing was filled since it was found to be unfilled); the
       // others wait on it. A corridor is walked in this loop.
       for (;;) {
-        filled.Mark(s.y, s.left, s.right);
+        filled.SetRun(s.y, s.left, s.right);
         if (s.left == s.right)
           painter.Dot(s.left, s.y);
         else
@@ -213,6 +163,27 @@ void FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush
       }
     }
   });
+}
+
+}  // namespace
+
+Status FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush) {
+  x = t.X(x), y = t.Y(y);
+  const Rect clip = t.Clip();
+  if (!clip.Contains(x, y)) return {};
+  const Surface& page = t.Page();
+  if (page.At(x, y) == border) return {};
+
+  // One bit per pixel of the clip: set once the pixel's span is filled.
+  const Result<Bitmap> bitmap = Bitmap::Cleared(clip);
+  if (!bitmap.Ok()) return bitmap.Error();
+  const Bitmap::Bits filled = bitmap.Value().bits();
+  try {
+    Fill(t, filled, x, y, border, brush);
+  } catch (const std::bad_alloc&) {  // what was filled by then stays
+    return Status(Failure::kNoMemory, "no memory for the spans of the flood fill");
+  }
+  return {};
 }
 
 }  // namespace graph

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/status.h"
 #include "surface/target.h"
 
 namespace graph {
@@ -12,8 +13,8 @@ namespace graph {
 // around (x, y) (the caller's coordinates), within the target's clip. Nothing
 // when (x, y) is outside the clip or is `border` itself. The region is found
 // on the page as it was before the call: pixels the fill paints (in whatever
-// colours) are not looked at again. Throws std::bad_alloc when its
+// colours) are not looked at again. A kNoMemory failure when its
 // bookkeeping does not fit in memory; what was filled by then stays.
-void FloodFillRegion(Target& target, int x, int y, uint8_t border, const Brush& brush);
+Status FloodFillRegion(Target& target, int x, int y, uint8_t border, const Brush& brush);
 
 }  // namespace graph

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "base/arithmetic.h"
@@ -193,9 +194,14 @@ void FillInside(Target& t, std::span<const PointType> points, const Brush& brush
 
 }  // namespace
 
-void FillPolygon(Target& t, std::span<const PointType> points, const Brush& brush, const Pen& pen) {
-  FillInside(t, points, brush);
-  DrawPolyline(t, points, true, pen);
+Status FillPolygon(Target& t, std::span<const PointType> points, const Brush& brush,
+                   const Pen& pen) {
+  try {
+    FillInside(t, points, brush);
+  } catch (const std::bad_alloc&) {
+    return Status(Failure::kNoMemory, "no memory for the edges of the polygon");
+  }
+  return DrawPolyline(t, points, true, pen);
 }
 
 }  // namespace graph

@@ -31,8 +31,8 @@ void DrawPixel(Target& t, int x, int y, uint8_t colour) {
         [&](auto& p) { p.Dot(px, py); });
 }
 
-void DrawLine(Target& t, int x0, int y0, int x1, int y1, uint16_t mask, int thickness,
-              uint8_t colour) {
+Status DrawLine(Target& t, int x0, int y0, int x1, int y1, uint16_t mask, int thickness,
+                uint8_t colour) {
   const Pen pen{mask, thickness, colour};
   const int half = thickness >= 3 ? 1 : 0;
   if (t.Mode() == WriteMode::kXor) {
@@ -40,17 +40,19 @@ void DrawLine(Target& t, int x0, int y0, int x1, int y1, uint16_t mask, int thic
     const Rect area = Rect{t.X(reach.left) - half, t.Y(reach.top) - half, t.X(reach.right) + half,
                            t.Y(reach.bottom) + half}
                           .Intersect(t.Clip());
-    if (area.Empty()) return;
-    XorMarks marks(*t.view().page, area, colour);
-    PaintPrecut(t, marks.writer(), [&](auto& p) {
+    if (area.Empty()) return {};
+    Result<XorMarks> marks = XorMarks::For(*t.view().page, area, colour);
+    if (!marks.Ok()) return marks.Error();
+    PaintPrecut(t, marks.Value().writer(), [&](auto& p) {
       LineInto(p, area, t.X(x0), t.Y(y0), t.X(x1), t.Y(y1), pen.mask, half);
     });
-    marks.Apply();
-    return;
+    marks.Value().Apply();
+    return {};
   }
   PaintPrecut(t, SolidWriter(*t.view().page, colour), [&](auto& p) {
     LineInto(p, t.Clip(), t.X(x0), t.Y(y0), t.X(x1), t.Y(y1), pen.mask, half);
   });
+  return {};
 }
 
 void FillBar(Target& t, int x1, int y1, int x2, int y2, const Pattern& pattern, uint8_t ink,
@@ -64,8 +66,8 @@ void FillBar(Target& t, int x1, int y1, int x2, int y2, const Pattern& pattern, 
   });
 }
 
-void DrawPolyline(Target& t, std::span<const PointType> points, bool closed, const Pen& pen) {
-  if (points.empty()) return;
+Status DrawPolyline(Target& t, std::span<const PointType> points, bool closed, const Pen& pen) {
+  if (points.empty()) return {};
   if (t.Mode() == WriteMode::kXor) {
     // The marks cover what the lines can reach inside the clip.
     const int half = pen.thickness >= 3 ? 1 : 0;
@@ -77,14 +79,17 @@ void DrawPolyline(Target& t, std::span<const PointType> points, bool closed, con
       reach.bottom = std::max(reach.bottom, t.Y(q.y) + half);
     }
     const Rect area = reach.Intersect(t.Clip());
-    if (area.Empty()) return;
-    XorMarks marks(*t.view().page, area, pen.colour);
-    PaintPrecut(t, marks.writer(), [&](auto& p) { Lines(p, area, t, points, closed, pen); });
-    marks.Apply();
-    return;
+    if (area.Empty()) return {};
+    Result<XorMarks> marks = XorMarks::For(*t.view().page, area, pen.colour);
+    if (!marks.Ok()) return marks.Error();
+    PaintPrecut(t, marks.Value().writer(),
+                [&](auto& p) { Lines(p, area, t, points, closed, pen); });
+    marks.Value().Apply();
+    return {};
   }
   PaintPrecut(t, SolidWriter(*t.view().page, pen.colour),
               [&](auto& p) { Lines(p, t.Clip(), t, points, closed, pen); });
+  return {};
 }
 
 void DrawBar3D(Target& t, int x1, int y1, int x2, int y2, int depth, bool top, const Brush& brush,

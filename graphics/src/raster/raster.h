@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "base/status.h"
 #include "graph/graph.h"
 #include "surface/target.h"
 
@@ -20,8 +21,8 @@ void DrawPixel(Target& target, int x, int y, uint8_t colour);
 // painted when bit (15 - c mod 16) is set, so a dashed line drawn through a
 // viewport dashes as it would on the whole page. Thickness 3 widens the line
 // across the minor axis. In XOR mode, as DrawPolyline.
-void DrawLine(Target& target, int x0, int y0, int x1, int y1, uint16_t mask, int thickness,
-              uint8_t colour);
+Status DrawLine(Target& target, int x0, int y0, int x1, int y1, uint16_t mask, int thickness,
+                uint8_t colour);
 
 // Paints every pixel of [x1, x2] x [y1, y2] (corners in any order): pattern
 // bit set -> `ink`, clear -> `paper`. Pattern rows and bits count from the
@@ -32,9 +33,9 @@ void FillBar(Target& target, int x1, int y1, int x2, int y2, const Pattern& patt
 // Lines from each point to the next, and from the last back to the first
 // when `closed`, in the target's write mode. In XOR mode a pixel that
 // several lines cross changes once: the call's pixels are marked first and
-// changed as it ends. Throws std::bad_alloc, having changed nothing, when
-// the marks do not fit in memory.
-void DrawPolyline(Target& target, std::span<const PointType> points, bool closed, const Pen& pen);
+// changed as it ends. A kNoMemory failure, having changed nothing, when the
+// marks do not fit in memory.
+Status DrawPolyline(Target& target, std::span<const PointType> points, bool closed, const Pen& pen);
 
 // A bar with depth: the front face [x1, x2] x [y1, y2] (corners in any order)
 // filled and outlined, the right face `depth` pixels deep up and to the right

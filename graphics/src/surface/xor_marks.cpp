@@ -1,8 +1,7 @@
 #include "surface/xor_marks.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <new>
+#include <utility>
 
 #include "surface/byte_mask.h"
 
@@ -20,29 +19,23 @@ uint64_t MarkedBytes(uint64_t eight) {
 
 }  // namespace
 
-void XorMarks::Free::operator()(uint64_t* p) const {
-  std::free(p);
-}
-
-XorMarks::XorMarks(Surface& page, const Rect& area, uint8_t colour)
-    : page_(page),
-      area_(area),
-      colour_(colour),
-      words_((static_cast<size_t>(area.right - area.left) + 64) / 64),
-      bits_(static_cast<uint64_t*>(
-          std::calloc(words_ * static_cast<size_t>(area.bottom - area.top + 1), 8))) {
-  if (!bits_) throw std::bad_alloc();
+Result<XorMarks> XorMarks::For(Surface& page, const Rect& area, uint8_t colour) {
+  Result<Bitmap> marks = Bitmap::Cleared(area);
+  if (!marks.Ok()) return marks.Error();
+  return XorMarks(page, std::move(marks.Value()), colour);
 }
 
 void XorMarks::Apply() const {
   const uint64_t ink = Repeat(colour_);
-  const int width = page_.width;
-  for (int y = area_.top; y <= area_.bottom; ++y) {
-    const uint64_t* row = bits_.get() + static_cast<size_t>(y - area_.top) * words_;
-    uint8_t* pixels = page_.Row(y);
-    for (size_t w = 0; w < words_; ++w) {
+  const int width = page_->width;
+  const Rect& area = marks_.Area();
+  const Bitmap::Bits marks = marks_.bits();
+  for (int y = area.top; y <= area.bottom; ++y) {
+    const uint64_t* row = marks.Row(y);
+    uint8_t* pixels = page_->Row(y);
+    for (size_t w = 0; w < marks.per_row; ++w) {
       uint64_t word = row[w];
-      for (int x = area_.left + static_cast<int>(w * 64); word != 0; x += 8, word >>= 8) {
+      for (int x = area.left + static_cast<int>(w * 64); word != 0; x += 8, word >>= 8) {
         const uint64_t eight = word & 0xFF;
         if (eight == 0) continue;
         if (x + 8 <= width) {

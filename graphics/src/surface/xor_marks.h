@@ -11,55 +11,39 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <utility>
 
+#include "base/status.h"
+#include "surface/bitmap.h"
 #include "surface/surface.h"
 
 namespace graph {
 
 class XorMarks {
  public:
-  // Marks for the pixels of `area` (inside the page, not empty). Throws
-  // std::bad_alloc when the bitmap cannot be had.
-  XorMarks(Surface& page, const Rect& area, uint8_t colour);
+  // Marks for the pixels of `area` (inside the page, not empty); a kNoMemory
+  // failure when the bitmap cannot be had.
+  static Result<XorMarks> For(Surface& page, const Rect& area, uint8_t colour);
 
   // The painter's writer: it marks, and changes no pixel.
   struct Writer {
-    uint64_t* bits;
-    size_t words;  // a row's
-    int left, top;
+    Bitmap::Bits marks;
 
-    void Span(int y, int x0, int x1) const {
-      uint64_t* row = bits + static_cast<size_t>(y - top) * words;
-      const auto first = static_cast<size_t>(x0 - left), last = static_cast<size_t>(x1 - left);
-      const uint64_t head = ~uint64_t{0} << (first % 64), tail = ~uint64_t{0} >> (63 - last % 64);
-      if (first / 64 == last / 64) {
-        row[first / 64] |= head & tail;
-        return;
-      }
-      row[first / 64] |= head;
-      for (size_t w = first / 64 + 1; w < last / 64; ++w) row[w] = ~uint64_t{0};
-      row[last / 64] |= tail;
-    }
-    void Dot(int x, int y) const {
-      const auto i = static_cast<size_t>(x - left);
-      bits[static_cast<size_t>(y - top) * words + i / 64] |= uint64_t{1} << (i % 64);
-    }
+    void Span(int y, int x0, int x1) const { marks.SetRun(y, x0, x1); }
+    void Dot(int x, int y) const { marks.Set(x, y); }
   };
-  Writer writer() const { return {bits_.get(), words_, area_.left, area_.top}; }
+  Writer writer() const { return {marks_.bits()}; }
 
   // XORs every marked pixel with the colour, once.
   void Apply() const;
 
  private:
-  struct Free {
-    void operator()(uint64_t* p) const;
-  };
-  Surface& page_;
-  Rect area_;
+  XorMarks(Surface& page, Bitmap marks, uint8_t colour)
+      : page_(&page), marks_(std::move(marks)), colour_(colour) {}
+
+  Surface* page_;
+  Bitmap marks_;
   uint8_t colour_;
-  size_t words_;
-  std::unique_ptr<uint64_t, Free> bits_;  // zeroed pages cost nothing until marked
 };
 
 }  // namespace graph
