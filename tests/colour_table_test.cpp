@@ -1,5 +1,5 @@
 // The palette in a window's pixel format: channel levels, direct-colour pixel
-// values, nearest colours, and rows of image bytes in either byte order.
+// values, and rows of image bytes in either byte order.
 #include "desktop/colour_table.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@ namespace {
 using graph::desktop::ChannelLevel;
 using graph::desktop::ChannelMasks;
 using graph::desktop::DirectPixel;
-using graph::desktop::NearestColour;
 using graph::desktop::PixelBytes;
 
 TEST(ChannelLevel, IsTheNearestLevelOfEveryWidth) {
@@ -49,15 +48,6 @@ TEST(DirectPixel, PutsEachChannelInItsMask) {
       {"8-bit 3-3-2, red low", {0x7, 0x38, 0xC0}, {0xFF, 0x00, 0xFF}, 0xC7},
   };
   for (const Case& c : cases) EXPECT_EQ(DirectPixel(c.colour, c.masks), c.pixel) << c.visual;
-}
-
-TEST(NearestColour, ExactWhereTheCellsHoldTheColourNearestElsewhere) {
-  const std::vector<Rgb> cells = {{0, 0, 0}, {255, 255, 255}, {0xAA, 0, 0}, {0xAA, 0, 0}};
-  EXPECT_EQ(NearestColour({0xAA, 0, 0}, cells), 2u);  // the first of equals
-  EXPECT_EQ(NearestColour({0xFF, 0xFF, 0xFF}, cells), 1u);
-  EXPECT_EQ(NearestColour({40, 40, 40}, cells), 0u);
-  EXPECT_EQ(NearestColour({200, 200, 200}, cells), 1u);
-  EXPECT_EQ(NearestColour({0xFF, 0x10, 0x10}, cells), 2u);
 }
 
 // Indices 0, 1, 2, 1, 2 through a table whose pixels have distinct bytes: an

@@ -1,5 +1,6 @@
 // The palette and the background colour, offscreen: what GetPalette and
-// GetSurfaceView say after each change, and that no pixel ever changes.
+// GetSurfaceView say after each change, and that no pixel ever changes; the
+// nearest of a palette's colours to another.
 #include "surface/palette.h"
 
 #include <graph/graph.h>
@@ -251,6 +252,15 @@ TEST_F(PaletteTest, WithoutGraphicsQueriesSayZeroAndChangesAreRefused) {
     call();
     EXPECT_EQ(GraphResult(), GrNoInitGraph);
   }
+}
+
+TEST(NearestColour, ExactWhereTheCellsHoldTheColourNearestElsewhere) {
+  const std::vector<Rgb> cells = {{0, 0, 0}, {255, 255, 255}, {0xAA, 0, 0}, {0xAA, 0, 0}};
+  EXPECT_EQ(graph::NearestColour({0xAA, 0, 0}, cells), 2u);  // the first of equals
+  EXPECT_EQ(graph::NearestColour({0xFF, 0xFF, 0xFF}, cells), 1u);
+  EXPECT_EQ(graph::NearestColour({40, 40, 40}, cells), 0u);
+  EXPECT_EQ(graph::NearestColour({200, 200, 200}, cells), 1u);
+  EXPECT_EQ(graph::NearestColour({0xFF, 0x10, 0x10}, cells), 2u);
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 // then draws it through the call's drawing target, each pixel in the index
 // whose colour on show is nearest.
 #include <algorithm>
-#include <array>
 #include <climits>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -44,77 +42,6 @@ Format FormatOf(std::string_view name) {
   if (ends_with(".png")) return Format::kPng;
   if (ends_with(".bmp")) return Format::kBmp;
   return Format::kNone;
-}
-
-// The index, among the first `count`, whose colour is nearest to (r, g, b)
-// (squared distance; the lowest index of equals). Pictures hold few colours
-// over many pixels, so the answers are kept, one per slot of a small table.
-class NearestColour {
- public:
-  NearestColour(const Palette& colours, int count) : colours_(colours), count_(count) {
-    keys_.fill(kNoKey);
-  }
-
-  uint8_t operator()(uint8_t r, uint8_t g, uint8_t b) {
-    const uint32_t key = uint32_t{r} << 16 | uint32_t{g} << 8 | b;
-    const uint32_t slot = (key * 2654435761u) >> (32 - kSlotBits);
-    if (keys_[slot] == key) return values_[slot];
-    int best = 0, best_distance = INT32_MAX;
-    for (int i = 0; i < count_; ++i) {
-      const int dr = colours_[i].r - r, dg = colours_[i].g - g, db = colours_[i].b - b;
-      const int distance = dr * dr + dg * dg + db * db;
-      if (distance < best_distance) {
-        best = i;
-        best_distance = distance;
-      }
-    }
-    keys_[slot] = key;
-    values_[slot] = static_cast<uint8_t>(best);
-    return values_[slot];
-  }
-
- private:
-  static constexpr int kSlotBits = 12;
-  static constexpr uint32_t kNoKey = 0xFFFFFFFFu;  // no colour has it: colours are 24 bits
-  const Palette& colours_;
-  int count_;
-  std::array<uint32_t, 1 << kSlotBits> keys_;
-  std::array<uint8_t, 1 << kSlotBits> values_{};
-};
-
-// Draws `picture` with its top-left corner at (x, y), the caller's
-// coordinates: what the clip shows of it, each run of pixels that are there
-// (alpha not 0) as one image of a row, as PutImage draws it.
-void DrawPicture(Target& target, const Picture& picture, int x, int y, const GraphState& s) {
-  const int left = target.X(x), top = target.Y(y);
-  const Rect area =
-      Rect{left, top, left + picture.width - 1, top + picture.height - 1}.Intersect(target.Clip());
-  if (area.Empty()) return;
-  NearestColour nearest(s.screen.colours, s.mode.colours);
-  std::vector<uint8_t> run(kImageHeader + static_cast<std::size_t>(area.right - area.left + 1));
-  for (int py = area.top; py <= area.bottom; ++py) {
-    const int row = py - top;
-    int px = area.left;
-    while (px <= area.right) {
-      if (picture.Pixel(px - left, row)[3] == 0) {
-        ++px;
-        continue;
-      }
-      const int start = px;
-      std::size_t n = 0;
-      for (; px <= area.right; ++px, ++n) {
-        const uint8_t* p = picture.Pixel(px - left, row);
-        if (p[3] == 0) break;
-        run[kImageHeader + n] = nearest(p[0], p[1], p[2]);
-      }
-      const auto width = static_cast<uint16_t>(n - 1);
-      run[0] = static_cast<uint8_t>(width & 0xFF);
-      run[1] = static_cast<uint8_t>(width >> 8);
-      run[2] = run[3] = 0;  // one row
-      DrawImage(target, x + (start - left), y + row, run.data(), CopyPut,
-                static_cast<uint8_t>(s.MaxColour()));
-    }
-  }
 }
 
 // Reads and decodes the file `name`.
@@ -163,7 +90,9 @@ void LoadImageFile(std::string_view file_name, int16_t x, int16_t y) {
   graph::DrawingCall({.no_memory = GrNoLoadMem}, [&](graph::Target& t) -> graph::Status {
     graph::Picture picture;
     if (graph::Status read = graph::ReadPicture(file_name, picture); !read.Ok()) return read;
-    graph::DrawPicture(t, picture, x, y, State());
+    const auto& s = State();
+    graph::DrawTrueColour(t, x, y, {picture.width, picture.height, picture.rgba.get()},
+                          s.screen.colours, s.mode.colours);
     return {};
   });
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <limits>
 
 namespace graph::desktop {
 
@@ -44,20 +43,6 @@ uint32_t ChannelLevel(uint8_t value, int bits) {
 uint32_t DirectPixel(const Rgb& colour, const ChannelMasks& masks) {
   return InPlace(colour.r, masks.red) | InPlace(colour.g, masks.green) |
          InPlace(colour.b, masks.blue);
-}
-
-std::size_t NearestColour(const Rgb& colour, std::span<const Rgb> cells) {
-  std::size_t best = 0;
-  int best_distance = std::numeric_limits<int>::max();
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    const int dr = colour.r - cells[i].r, dg = colour.g - cells[i].g, db = colour.b - cells[i].b;
-    const int distance = dr * dr + dg * dg + db * db;
-    if (distance < best_distance) {
-      best = i;
-      best_distance = distance;
-    }
-  }
-  return best;
 }
 
 void PixelBytes::Map(const std::array<uint32_t, 256>& pixels) {

@@ -27,9 +27,6 @@ struct ChannelMasks {
 // nearest level, in its mask's place.
 uint32_t DirectPixel(const Rgb& colour, const ChannelMasks& masks);
 
-// The position in `cells` (at least one) of the colour nearest to `colour`.
-std::size_t NearestColour(const Rgb& colour, std::span<const Rgb> cells);
-
 // The 256 palette indices as image bytes: `bytes_per_pixel` (1 to 4) bytes
 // each, most significant first or last as the display server orders them.
 class PixelBytes {

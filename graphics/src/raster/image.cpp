@@ -70,6 +70,28 @@ void PutRows(Target& t, const Rect& area, const uint8_t* pixels, int width, uint
   });
 }
 
+// The painter's writer for a true-colour picture placed with its top-left
+// corner at (left, top) on the page: each run takes the nearest indices of
+// the picture's pixels under it.
+struct TrueColourWriter {
+  uint8_t* pixels;
+  ptrdiff_t stride;
+  const TrueColourImage* image;
+  int left, top;
+  NearestColours* nearest;
+
+  void Span(int y, int x0, int x1) const {
+    const uint8_t* in = Rgba(x0, y);
+    uint8_t* out = pixels + y * stride + x0;
+    for (int x = x0; x <= x1; ++x, in += 4) *out++ = (*nearest)(in[0], in[1], in[2]);
+  }
+  // The picture's pixel under page pixel (x, y).
+  const uint8_t* Rgba(int x, int y) const {
+    const auto row = static_cast<std::size_t>(y - top), column = static_cast<std::size_t>(x - left);
+    return image->rgba + (row * static_cast<std::size_t>(image->width) + column) * 4;
+  }
+};
+
 }  // namespace
 
 void StoreImage(const Surface& page, const Rect& area, uint8_t* out) {
@@ -117,6 +139,33 @@ void DrawImage(Target& target, int x, int y, const uint8_t* image, uint16_t op,
     default:
       return;
   }
+}
+
+void DrawTrueColour(Target& target, int x, int y, const TrueColourImage& image,
+                    const Palette& colours, int count) {
+  const int left = target.X(x), top = target.Y(y);
+  const Rect shown =
+      Rect{left, top, left + image.width - 1, top + image.height - 1}.Intersect(target.Clip());
+  NearestColours nearest(colours, count);
+  Surface& page = *target.view().page;
+  const TrueColourWriter writer{page.pixels.data(), page.width, &image, left, top, &nearest};
+  // Each run of the pixels that are there, row by row.
+  Paint(target, shown, writer, [&](auto& painter) {
+    Working work(painter);
+    for (int py = shown.top; py <= shown.bottom; ++py) {
+      const uint8_t* in = writer.Rgba(shown.left, py);
+      for (int px = shown.left; px <= shown.right;) {
+        const int start = px;
+        for (; px <= shown.right && in[3] != 0; ++px) in += 4;
+        if (px > start) {
+          work.p.Span(py, start, px - 1);
+        } else {  // a pixel not there
+          ++px;
+          in += 4;
+        }
+      }
+    }
+  });
 }
 
 }  // namespace graph

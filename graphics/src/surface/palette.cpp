@@ -1,5 +1,7 @@
 #include "surface/palette.h"
 
+#include <climits>
+
 namespace graph {
 
 namespace {
@@ -36,6 +38,20 @@ Palette Build() {
 const Palette& DefaultPalette() {
   static const Palette palette = Build();
   return palette;
+}
+
+std::size_t NearestColour(const Rgb& colour, std::span<const Rgb> cells) {
+  std::size_t best = 0;
+  int best_distance = INT_MAX;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const int dr = colour.r - cells[i].r, dg = colour.g - cells[i].g, db = colour.b - cells[i].b;
+    const int distance = dr * dr + dg * dg + db * db;
+    if (distance < best_distance) {
+      best = i;
+      best_distance = distance;
+    }
+  }
+  return best;
 }
 
 }  // namespace graph
