@@ -43,16 +43,15 @@ struct Pixel {
   long long x, y;
 };
 
-// Draws one stroke unless both ends lie beyond the same edge of the clip.
-// Points are the caller's coordinates; `clip` is the target's clip in those
-// coordinates. The line cuts itself to the clip.
+// Draws one stroke, page coordinates, unless both ends lie beyond the same
+// edge of the clip. The line cuts itself to the clip.
 template <typename P>
-void Segment(P& p, const Target& t, const Rect& clip, Pixel a, Pixel b) {
+void Segment(P& p, const Rect& clip, Pixel a, Pixel b) {
   if ((a.x < clip.left && b.x < clip.left) || (a.y < clip.top && b.y < clip.top) ||
       (a.x > clip.right && b.x > clip.right) || (a.y > clip.bottom && b.y > clip.bottom))
     return;
-  LineInto(p, t.Clip(), t.X(static_cast<int>(a.x)), t.Y(static_cast<int>(a.y)),
-           t.X(static_cast<int>(b.x)), t.Y(static_cast<int>(b.y)), 0xFFFF, 0);
+  LineInto(p, clip, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
+           static_cast<int>(b.y), 0xFFFF, 0);
 }
 
 }  // namespace
@@ -67,9 +66,9 @@ long long StrokedFont::Height(const CharSize& size) const {
 
 void StrokedFont::Draw(Target& t, std::string_view text, const CharSize& size,
                        const TextPlacement& at) const {
-  // The clip in the caller's coordinates, which the pen works in.
-  const Rect clip{t.Clip().left - t.X(0), t.Clip().top - t.Y(0), t.Clip().right - t.X(0),
-                  t.Clip().bottom - t.Y(0)};
+  // The pen works in page coordinates, from the anchor's.
+  const Rect& clip = t.Clip();
+  const long long x0 = t.X(at.x), y0 = t.Y(at.y);
   const long long mx = size.across.mult, dx = size.across.div;
   const long long my = size.up.mult, dy = size.up.div;
   const long long width = Width(text, size);
@@ -83,11 +82,11 @@ void StrokedFont::Draw(Target& t, std::string_view text, const CharSize& size,
   // pixel. Across: the baseline, in whole pixels.
   long long along, across;
   if (!vertical) {
-    along = (at.x - width * h / 2) * dx;
-    across = at.y + height * v / 2 / dy;
+    along = (x0 - width * h / 2) * dx;
+    across = y0 + height * v / 2 / dy;
   } else {
-    along = (at.y + width * v / 2) * dx;
-    across = at.x + height * h / 2 / dy;
+    along = (y0 + width * v / 2) * dx;
+    across = x0 + height * h / 2 / dy;
   }
   const long long run_end = (vertical ? clip.top - 1 : clip.right + 1) * dx;
   // Where the run enters the clip: a glyph whose points all lie before it is
@@ -120,7 +119,7 @@ void StrokedFont::Draw(Target& t, std::string_view text, const CharSize& size,
       Pixel pen = place(0, 0);  // each glyph's pen starts at its origin
       for (const Stroke& s : g->strokes) {
         Pixel q = place(s.x, s.y);
-        if (s.draw) Segment(p, t, clip, pen, q);
+        if (s.draw) Segment(p, clip, pen, q);
         pen = q;
       }
       along += advance;
