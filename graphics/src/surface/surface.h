@@ -68,9 +68,6 @@ struct Surface {
   uint8_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
   const uint8_t* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
   uint8_t At(int x, int y) const { return Row(y)[x]; }
-  void Put(int x, int y, uint8_t c) {
-    if (Contains(x, y)) Row(y)[x] = c;
-  }
 };
 
 }  // namespace graph
