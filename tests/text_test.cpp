@@ -2,7 +2,7 @@
 // the nine justifications, the start-point rule and the current position;
 // and for every font the text settings, OutTextXY, the limits of sizes and
 // widths, and clipping.
-#include "text/text.h"
+#include "text/font.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "surface/surface.h"
 #include "surface/target.h"
 #include "text/font_files.h"
-#include "text/text.h"
+#include "text/font.h"
 
 namespace graph {
 

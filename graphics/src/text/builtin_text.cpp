@@ -5,7 +5,7 @@
 
 #include "surface/painter.h"
 #include "text/builtin_font.h"
-#include "text/text.h"
+#include "text/font.h"
 
 namespace graph {
 

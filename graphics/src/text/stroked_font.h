@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/status.h"
-#include "text/text.h"
+#include "text/font.h"
 
 namespace graph {
 

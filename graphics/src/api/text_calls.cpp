@@ -1,8 +1,8 @@
 // The public API: text settings, text drawing and text measures. Whatever
 // font is in use, it is measured and drawn through the Font interface
-// (text.h): the built-in font in builtin_text.cpp, stroked ones in
+// (font.h): the built-in font in builtin_text.cpp, stroked ones in
 // stroked_text.cpp.
-#include "text/text.h"
+#include "text/font.h"
 
 #include <algorithm>
 
