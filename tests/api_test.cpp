@@ -27,10 +27,8 @@ namespace {
 using testing_support::OpenOffscreen;
 using testing_support::PaintedBox;
 
-class ApiTest : public ::testing::Test {
+class ApiTest : public testing_support::OffscreenTest<64, 48> {
  protected:
-  void SetUp() override { OpenOffscreen(64, 48); }
-  void TearDown() override { CloseGraph(); }
   testing_support::InEmptyFolder folder_;
 };
 

@@ -19,10 +19,8 @@ using shape_checks::Snapshot;
 
 constexpr int kW = 260, kH = 220, kCx = 130, kCy = 110;
 
-class CurvesTest : public ::testing::Test {
+class CurvesTest : public testing_support::OffscreenTest<kW, kH> {
  protected:
-  void SetUp() override { testing_support::OpenOffscreen(kW, kH); }
-  void TearDown() override { CloseGraph(); }
   // A blank page with every setting at its default.
   void Fresh() { testing_support::OpenOffscreen(kW, kH); }
 };

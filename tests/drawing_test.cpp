@@ -19,11 +19,7 @@ using shape_checks::Snapshot;
 
 constexpr int kW = 120, kH = 90;
 
-class DrawingTest : public ::testing::Test {
- protected:
-  void SetUp() override { testing_support::OpenOffscreen(kW, kH); }
-  void TearDown() override { CloseGraph(); }
-};
+class DrawingTest : public testing_support::OffscreenTest<kW, kH> {};
 
 // Something on the page for XOR to change: bands of colours 0 to 255.
 void Scribble() {

@@ -16,10 +16,7 @@ using shape_checks::Page;
 using shape_checks::Pixels;
 using shape_checks::Snapshot;
 
-class FloodFillTest : public ::testing::Test {
- protected:
-  void TearDown() override { CloseGraph(); }
-};
+class FloodFillTest : public testing_support::GraphTest {};
 
 // Walls in colour 15 leave a one-pixel corridor that runs back and forth
 // across the page: along the rows, or (`across`) along the columns.

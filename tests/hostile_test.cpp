@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "offscreen.h"
+#include "shape_checks.h"
 #include "stroked_fixture.h"
 #include "surface/target.h"
 
@@ -42,23 +43,10 @@ TEST(Hostile, APolygonOf8000PointsCrossingEveryRowIsFilledByTheEvenOddRule) {
   SetColor(14);  // the outline in the fill's colour: what is not 14 is outside
   FillPoly(static_cast<uint16_t>(p.size()), p.data());
   EXPECT_EQ(GraphResult(), GrOk);
-  // Row by row: the crossings sorted, every pixel between an odd one and the
-  // next even one filled.
+  // Row by row: every pixel between an odd crossing and the next even one filled.
   const std::vector<uint8_t> page = testing_support::Snapshot();
   for (int y = 0; y < kH - 1; y += 37) {
-    std::vector<int64_t> crossings;
-    for (size_t i = 0; i < p.size(); ++i) {
-      const PointType& a = p[i];
-      const PointType& b = p[(i + 1) % p.size()];
-      if (a.y == b.y) continue;
-      const PointType& top = a.y < b.y ? a : b;
-      const PointType& bottom = a.y < b.y ? b : a;
-      if (y < top.y || y >= bottom.y) continue;
-      const int64_t dy = bottom.y - top.y,
-                    n = int64_t{top.x} * dy + int64_t{y - top.y} * (bottom.x - top.x);
-      crossings.push_back(n / dy + (n % dy != 0 && n > 0));  // the first column at or right of it
-    }
-    std::sort(crossings.begin(), crossings.end());
+    const std::vector<int64_t> crossings = shape_checks::EvenOddCrossings(p, 0, 0, y);
     for (size_t i = 0; i + 1 < crossings.size(); i += 2)
       for (int64_t x = crossings[i]; x < crossings[i + 1]; ++x)
         ASSERT_EQ(page[static_cast<size_t>(y) * kW + static_cast<size_t>(x)], 14) << x << "," << y;

@@ -89,10 +89,8 @@ void FillPage(uint16_t colour) {
   Bar(0, 0, GetMaxX(), GetMaxY());
 }
 
-class ImageFilesTest : public ::testing::Test {
+class ImageFilesTest : public testing_support::OffscreenTest<40, 30> {
  protected:
-  void SetUp() override { testing_support::OpenOffscreen(40, 30); }
-  void TearDown() override { CloseGraph(); }
   testing_support::InEmptyFolder folder_;
 };
 

@@ -15,10 +15,7 @@ namespace {
 using testing_support::OpenOffscreen;
 using testing_support::Snapshot;
 
-class ImageTest : public ::testing::Test {
- protected:
-  void TearDown() override { CloseGraph(); }
-};
+class ImageTest : public testing_support::GraphTest {};
 
 // An image as the caller would build one: the header, then the pixels.
 std::vector<uint8_t> MakeImage(int width, int height, const std::vector<uint8_t>& pixels) {

@@ -92,11 +92,7 @@ TEST(KeyTranslation, ScanCodesOfLettersAndDigits) {
   EXPECT_EQ(graph::ScanOfCharacter(U'-'), 0);
 }
 
-class InputTest : public ::testing::Test {
- protected:
-  void SetUp() override { testing_support::OpenOffscreen(64, 48); }
-  void TearDown() override { CloseGraph(); }
-};
+class InputTest : public testing_support::OffscreenTest<64, 48> {};
 
 TEST_F(InputTest, PushedKeysAreReadInOrderAndAnEmptyQueueGivesEscAtOnce) {
   EXPECT_FALSE(KeyPressed());

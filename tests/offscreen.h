@@ -49,6 +49,19 @@ inline ::testing::AssertionResult Inside(const Box& painted, int x0, int y0, int
          << painted.bottom << " not inside " << x0 << "," << y0 << " - " << x1 << "," << y1;
 }
 
+// A test that closes graphics after itself.
+class GraphTest : public ::testing::Test {
+ protected:
+  void TearDown() override { CloseGraph(); }
+};
+
+// A test on an offscreen page of kWidth x kHeight, opened before it.
+template <int kWidth, int kHeight>
+class OffscreenTest : public GraphTest {
+ protected:
+  void SetUp() override { OpenOffscreen(kWidth, kHeight); }
+};
+
 // Every pixel of the open surface, row by row.
 inline std::vector<uint8_t> Snapshot() {
   const SurfaceView view = GetSurfaceView();

@@ -19,6 +19,7 @@
 
 #include "offscreen.h"
 #include "recording_backend.h"
+#include "shape_checks.h"
 #include "text/builtin_font.h"
 
 namespace {
@@ -93,26 +94,6 @@ std::set<Pixel> PolylinePixels(const std::vector<PointType>& p, bool closed, int
   return out;
 }
 
-// A pixel centre is inside a polygon when an odd number of its edges cross
-// its row at or left of it: edge (top, bottom) crosses row y when
-// top <= y < bottom, at column ceil(x at y).
-bool InsidePolygon(const std::vector<PointType>& p, int ox, int oy, int x, int y) {
-  int crossings = 0;
-  for (size_t i = 0; i < p.size(); ++i) {
-    const PointType& a = p[i];
-    const PointType& b = p[(i + 1) % p.size()];
-    if (a.y == b.y) continue;
-    const PointType& top = a.y < b.y ? a : b;
-    const PointType& bottom = a.y < b.y ? b : a;
-    const int64_t t = top.y + oy, bt = bottom.y + oy;
-    if (y < t || y >= bt) continue;
-    // x >= ceil(xt + (y - t) dx / dy)  <=>  x * dy >= xt * dy + (y - t) dx
-    const int64_t dyy = bt - t, dxx = bottom.x - top.x;
-    crossings += int64_t{x} * dyy >= (top.x + ox) * dyy + (y - t) * dxx;
-  }
-  return crossings % 2 == 1;
-}
-
 // The nearest-pixel outline of an ellipse, straight from its definition: the
 // row of each column of the flat part, the column of each row of the steep
 // part (halves away from the centre). Run k: columns lo..hi of row k up.
@@ -138,10 +119,8 @@ std::vector<std::pair<int, int>> OutlineRuns(int a, int b) {
 }
 
 // A case: a page of noise, a viewport, and one call drawn on it and by the model.
-class PipelineTest : public ::testing::Test {
+class PipelineTest : public testing_support::GraphTest {
  protected:
-  void TearDown() override { CloseGraph(); }
-
   // `kinds`: the noise's colours, 0 to kinds - 1.
   void NewPage(int kinds = 256) {
     const int w = Uniform(8, 72), h = Uniform(8, 56);
@@ -305,10 +284,13 @@ TEST_F(PipelineTest, FilledPolygons) {
     SetColor(colour);
     const std::vector<PointType> p = Points(Uniform(3, 10));
     FillPoly(static_cast<uint16_t>(p.size()), p.data());
-    for (int y = 0; y < model_.height; ++y)
-      for (int x = 0; x < model_.width; ++x)
-        if (InsidePolygon(p, model_.ox, model_.oy, x, y))
-          model_.Put(x, y, PatternColour(rows, ink, x, y));
+    for (int y = 0; y < model_.height; ++y) {
+      const std::vector<int64_t> c = shape_checks::EvenOddCrossings(p, model_.ox, model_.oy, y);
+      for (size_t i = 0; i + 1 < c.size(); i += 2)
+        for (int64_t x = std::max<int64_t>(c[i], 0); x < std::min<int64_t>(c[i + 1], model_.width);
+             ++x)
+          model_.Put(static_cast<int>(x), y, PatternColour(rows, ink, static_cast<int>(x), y));
+    }
     for (const auto& [x, y] : PolylinePixels(p, true, model_.ox, model_.oy, mask, thickness))
       model_.Put(x, y, colour);
     ASSERT_NO_FATAL_FAILURE(Check("FillPoly " + std::to_string(n)));

@@ -18,11 +18,7 @@ using shape_checks::Snapshot;
 
 constexpr int kW = 200, kH = 160;
 
-class PolygonTest : public ::testing::Test {
- protected:
-  void SetUp() override { testing_support::OpenOffscreen(kW, kH); }
-  void TearDown() override { CloseGraph(); }
-};
+class PolygonTest : public testing_support::OffscreenTest<kW, kH> {};
 
 void Fill(const std::vector<PointType>& p) {
   FillPoly(static_cast<uint16_t>(p.size()), p.data());

@@ -1,11 +1,13 @@
-// Test helpers for shapes: the page as a set of pixels, and the properties any
-// correct drawing of a shape has (symmetry, connectedness, closed outlines).
+// Test helpers for shapes: the page as a set of pixels, the properties any
+// correct drawing of a shape has (symmetry, connectedness, closed outlines),
+// and the even-odd rule a filled polygon is held to.
 #pragma once
 
 #include <graph/graph.h>
 #include <graph/offscreen.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <set>
@@ -87,6 +89,31 @@ inline int PiecesAround(const Pixels& wall, int x0, int y0, int x1, int y1) {
     for (int x = x0; x <= x1; ++x)
       if (!wall.count({x, y})) free.insert({x, y});
   return Pieces(free, false);
+}
+
+// The even-odd rule on pixel centres, as plainly as it goes: the columns
+// where the edges of the polygon `p` (closed, moved by ox, oy) cross row y,
+// sorted, each the first column whose centre lies at or right of the
+// crossing. Edge (top, bottom) crosses row y when top <= y < bottom. The
+// centres inside are those from each even-numbered crossing up to, not
+// including, the next.
+inline std::vector<int64_t> EvenOddCrossings(const std::vector<PointType>& p, int ox, int oy,
+                                             int y) {
+  std::vector<int64_t> crossings;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const PointType& a = p[i];
+    const PointType& b = p[(i + 1) % p.size()];
+    if (a.y == b.y) continue;
+    const PointType& top = a.y < b.y ? a : b;
+    const PointType& bottom = a.y < b.y ? b : a;
+    if (y < top.y + oy || y >= bottom.y + oy) continue;
+    // ceil(x_top + (y - top) dx / dy), over whole numbers: n / dy rounded up.
+    const int64_t dy = bottom.y - top.y,
+                  n = (int64_t{top.x} + ox) * dy + (y - top.y - oy) * int64_t{bottom.x - top.x};
+    crossings.push_back(n / dy + (n % dy > 0 ? 1 : 0));
+  }
+  std::sort(crossings.begin(), crossings.end());
+  return crossings;
 }
 
 // Whether some pixel of `p` is a 4-neighbour of a pixel in `colour` on the page.

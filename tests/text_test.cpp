@@ -2,8 +2,6 @@
 // the nine justifications, the start-point rule and the current position;
 // and for every font the text settings, OutTextXY, the limits of sizes and
 // widths, and clipping.
-#include "text/font.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +12,7 @@
 #include "offscreen.h"
 #include "stroked_fixture.h"
 #include "text/builtin_font.h"
+#include "text/font.h"
 
 namespace {
 
@@ -22,9 +21,8 @@ using testing_support::OpenOffscreen;
 using testing_support::PaintedBox;
 using testing_support::Snapshot;
 
-class TextTest : public ::testing::Test {
+class TextTest : public testing_support::GraphTest {
  protected:
-  void TearDown() override { CloseGraph(); }
   // Puts the tiny stroked font (stroked_fixture.h) where TriplexFont is read.
   void WriteTinyFont() {
     testing_support::WriteFile(folder_.path() / "TRIP.CHR", testing_support::TinyFontFile());

@@ -19,11 +19,7 @@ using shape_checks::Snapshot;
 
 constexpr int kW = 160, kH = 120;
 
-class ViewportTest : public ::testing::Test {
- protected:
-  void SetUp() override { testing_support::OpenOffscreen(kW, kH); }
-  void TearDown() override { CloseGraph(); }
-};
+class ViewportTest : public testing_support::OffscreenTest<kW, kH> {};
 
 ViewPortType View() {
   ViewPortType v{};
