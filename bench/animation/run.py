@@ -24,7 +24,9 @@ import statistics
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+# The virtual X server, started as the window tests start it.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
+                                "e2e"))
 from virtual_screen import start_screen  # noqa: E402
 
 SCREEN = (1600, 1000)

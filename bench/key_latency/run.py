@@ -26,7 +26,9 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+# The virtual X server, started as the window tests start it.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
+                                "e2e"))
 from virtual_screen import QUIET, WINE_SCRIPT, managed_screen, wine_desktop  # noqa: E402
 
 SCREEN = (1600, 1000)

@@ -27,13 +27,14 @@ import errno
 import os
 import re
 import resource
-import select
 import signal
 import subprocess
 import sys
 import tempfile
-import time
 import zlib
+
+from virtual_screen import (BOUND, WINE_SCRIPT, Failure, start_server, start_window_manager, stop,
+                            wait_until, wine_session)
 
 TITLE = "Graph window application"
 SCREEN = (1600, 1000)
@@ -46,25 +47,7 @@ def runtime_error_report(newline):
     end = re.escape(newline)
     return re.compile(rb"Runtime error (\d+) at 0x[0-9A-F]{8}" + end + rb"(0x[0-9A-F]{8}" + end +
                       rb")+" + end)
-BOUND = 60.0  # seconds; generous for sanitizer builds, never reached when all is well
 NO_DISPLAY_BOUND = 20.0  # no display: the program gives up within seconds, not after a wait
-WINE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
-                           "wine.sh")
-
-
-class Failure(Exception):
-    pass
-
-
-def wait_until(condition, what, bound=BOUND):
-    deadline = time.monotonic() + bound
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out after {bound:.0f} s waiting for {what}")
-        time.sleep(0.02)
 
 
 # --- the X server and what is on it -------------------------------------------------
@@ -87,40 +70,17 @@ class VirtualScreen:
             self.options += ["-extension", extension]
 
     def __enter__(self):
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end)] + self.options + ["-nolisten", "tcp", "-noreset"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + BOUND
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-            chunk = os.read(read_end, 16) if ready else b""
-            if not chunk:
-                self.server.kill()
-                raise Failure("the X server did not start")
-            number += chunk
-        os.close(read_end)
-        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
+        self.server, self.env = start_server(self.options)
         if self.window_manager:
-            self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                            stderr=subprocess.DEVNULL)
             try:
-                wait_until(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK"),
-                           "the window manager to start")
+                self.manager = start_window_manager(self.env)
             except Failure:
-                self.__exit__()
+                stop(self.server)
                 raise
         return self
 
     def __exit__(self, *exc):
-        if self.manager is not None:
-            self.manager.kill()
-            self.manager.wait()
-        self.server.kill()
-        self.server.wait()
+        stop(self.manager, self.server)
 
     def property(self, window, name):
         """The numbers of a CARDINAL/WINDOW property, or []."""
@@ -315,22 +275,8 @@ class Wine:
         if screen is None:
             for name in ("DISPLAY", "WAYLAND_DISPLAY"):
                 env.pop(name, None)
-        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                     stderr=subprocess.DEVNULL)
-        server = subprocess.Popen([WINE_SCRIPT, "server", self.prefix], env=env,
-                                  start_new_session=True, **quiet)
-        try:
-            # Wine's helper processes start with this program, away from our pipes.
-            subprocess.run([WINE_SCRIPT, "run", self.prefix, "cmd", "/c", "exit"], env=env,
-                           timeout=BOUND, check=True, **quiet)
+        with wine_session(self.prefix, env):
             yield env
-        finally:
-            subprocess.run([WINE_SCRIPT, "kill", self.prefix], env=env, timeout=BOUND, **quiet)
-            try:
-                server.wait(timeout=BOUND)
-            except subprocess.TimeoutExpired:
-                server.kill()
-                server.wait()
 
     def command(self, program):
         return [WINE_SCRIPT, "run", self.prefix, program]
