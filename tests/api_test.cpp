@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "api/state.h"
 #include "backend/backend.h"
 #include "offscreen.h"
 #include "sheet.h"
@@ -211,6 +212,29 @@ TEST_F(ApiTest, MissingFontFileFallsBackKeepingDirectionAndSize) {
   OutText("ab");  // vertical: drawn left of the anchor, below it, position kept
   EXPECT_EQ(GetX(), 40);
   EXPECT_TRUE(testing_support::Inside(PaintedBox(0, 0, 63, 47), 24, 1, 39, 32));
+}
+
+// Each failure from below leaves its result code and keeps its sentence,
+// naming the file as the program gave it, until the next failure: a check of
+// the call's own, which has nothing more to say, leaves none.
+TEST_F(ApiTest, AFailureKeepsItsSentenceUntilTheNext) {
+  testing_support::WriteFile(folder_.path() / "junk.png", {'j', 'u', 'n', 'k'});
+  struct Case {
+    std::function<void()> call;
+    int16_t code;
+    std::string sentence;
+  };
+  const Case cases[] = {
+      {[] { LoadImageFile("missing.png", 0, 0); }, GrFileNotFound, "missing.png: no such file"},
+      {[] { LoadImageFile("junk.png", 0, 0); }, GrIOerror, "junk.png: not a PNG file"},
+      {[] { SetTextStyle(GothicFont, HorizDir, 1); }, GrFontNotFound, "GOTH.CHR: no such file"},
+      {[] { SetFillStyle(99, 1); }, GrError, ""},
+  };
+  for (const Case& c : cases) {
+    c.call();
+    EXPECT_EQ(GraphResult(), c.code) << c.sentence;
+    EXPECT_EQ(graph::State().detail, c.sentence);  // GraphResult leaves it
+  }
 }
 
 TEST_F(ApiTest, UnknownModesAndDriversLeaveGraphicsClosed) {
