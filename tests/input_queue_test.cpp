@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "backend/input.h"
+#include "backend/input_queue.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "backend/input.h"
+#include "backend/input_queue.h"
 #include "surface/palette.h"
 #include "surface/surface.h"
 

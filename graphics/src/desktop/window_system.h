@@ -12,7 +12,7 @@
 #include <string>
 
 #include "backend/backend.h"
-#include "backend/input.h"
+#include "backend/input_queue.h"
 #include "desktop/painter.h"
 #include "desktop/surface_copy.h"
 
