@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/backend.h"
+#include "api/drivers.h"
 #include "offscreen.h"
 #include "sheet.h"
 #include "stroked_fixture.h"

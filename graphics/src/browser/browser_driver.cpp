@@ -14,6 +14,8 @@
 // program is unwound (Asyncify) and taken up again on a key or on time. A
 // program that only looks, in a loop, is let go to the event loop every few
 // milliseconds, so the page keeps painting and answering.
+#include "browser/browser_driver.h"
+
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -25,7 +27,6 @@
 #include <string_view>
 #include <vector>
 
-#include "backend/backend.h"
 #include "backend/keys.h"
 #include "backend/screen_modes.h"
 #include "browser/page.h"
@@ -99,7 +100,7 @@ class BrowserBackend final : public Backend {
     dirty_ = screen_.Visual().Whole();
     RequestFrame();
   }
-  bool Resize(const Mode& mode, int16_t) override {
+  bool Resize(const Mode& mode) override {
     Show(mode);
     return true;
   }
@@ -253,14 +254,13 @@ class BrowserDriver final : public Driver {
     return modes_;
   }
 
-  std::shared_ptr<Backend> Open(int16_t mode, const Screen& screen, InputQueue& input,
-                                int16_t& error) override {
+  Result<std::shared_ptr<Backend>> Open(int16_t mode, const Screen& screen,
+                                        InputQueue& input) override {
     const std::vector<Mode> modes = Modes();
-    if (mode < 0 || mode >= static_cast<int>(modes.size())) {
-      error = GrInvalidMode;
-      return nullptr;
-    }
-    return std::make_shared<BrowserBackend>(screen, modes[static_cast<size_t>(mode)], input);
+    if (mode < 0 || mode >= static_cast<int>(modes.size()))
+      return Status(Failure::kInvalidMode, "the page has no mode of this number");
+    return std::shared_ptr<Backend>(
+        std::make_shared<BrowserBackend>(screen, modes[static_cast<size_t>(mode)], input));
   }
 
  private:

@@ -1,8 +1,6 @@
 #include "desktop/x11_painter.h"
 
-#include <X11/Xutil.h>
 #ifdef GRAPH_HAVE_XSHM
-#include <X11/extensions/XShm.h>
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -23,6 +21,7 @@
 
 #include "desktop/colour_table.h"
 #include "desktop/x11_connection.h"
+#include "desktop/xlib.h"
 
 namespace graph::desktop {
 

@@ -2,12 +2,11 @@
 // through the display connection, in whatever visual the window has.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <memory>
 #include <string>
 
 #include "desktop/painter.h"
+#include "desktop/xlib.h"
 
 namespace graph::desktop {
 

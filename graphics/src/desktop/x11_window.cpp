@@ -5,11 +5,6 @@
 // when it has something for the window. Should the connection be lost (the
 // X server gone), the window is gone as if the user had closed it, and the
 // connection is never used again (x11_connection.h).
-#include <X11/XKBlib.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -29,6 +24,7 @@
 #include "desktop/x11_connection.h"
 #include "desktop/x11_message_box.h"
 #include "desktop/x11_painter.h"
+#include "desktop/xlib.h"
 
 namespace graph::desktop {
 
