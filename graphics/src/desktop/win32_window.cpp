@@ -16,11 +16,14 @@
 #include <string>
 
 #include "backend/keys.h"
+#include "desktop/key_tables.h"
 #include "desktop/window_system.h"
 
 namespace graph::desktop {
 
 namespace {
+
+GRAPH_CHECK_KEYS(GRAPH_WIN32_EXTENDED_KEYS)
 
 constexpr wchar_t kClassName[] = L"GraphLibraryWindow";
 constexpr UINT kWakeMessage = WM_APP + 1;
@@ -320,55 +323,13 @@ class Win32WindowSystem final : public WindowSystem {
 
   static bool Held(int virtual_key) { return (GetKeyState(virtual_key) & 0x8000) != 0; }
 
-  // The extended key's code for a virtual key (the keypad's keys without
-  // Num Lock come as the editing keys), or 0.
-  static uint8_t Extended(WPARAM vk) {
-    if (vk >= VK_F1 && vk <= VK_F10) return static_cast<uint8_t>(key::kF1 + (vk - VK_F1));
-    switch (vk) {
-      case VK_F11:
-        return key::kF11;
-      case VK_F12:
-        return key::kF12;
-      case VK_HOME:
-        return key::kHome;
-      case VK_UP:
-        return key::kUp;
-      case VK_PRIOR:
-        return key::kPageUp;
-      case VK_LEFT:
-        return key::kLeft;
-      case VK_RIGHT:
-        return key::kRight;
-      case VK_END:
-        return key::kEnd;
-      case VK_DOWN:
-        return key::kDown;
-      case VK_NEXT:
-        return key::kPageDown;
-      case VK_INSERT:
-        return key::kInsert;
-      case VK_DELETE:
-        return key::kDelete;
-      default:
-        return 0;
-    }
-  }
-
-  // The scan code KeyDown knows a key by: the system's own, with the right
-  // hand Shift, Ctrl and Alt and the keypad's Enter as the left ones.
-  static uint8_t ScanCode(WPARAM vk, LPARAM l) {
-    if (vk == VK_F11) return key::kF11;
-    if (vk == VK_F12) return key::kF12;
-    const auto scan = static_cast<uint8_t>((l >> 16) & 0xFF);
-    if (scan == 0x36) return key::kShiftScan;  // the right Shift
-    return scan;  // the extended bit aside, Ctrl, Alt and Enter share theirs
-  }
-
   void Key(UINT message, WPARAM vk, LPARAM l) {
     const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-    if (const uint8_t scan = ScanCode(vk, l); scan != 0) input_->Held(scan, down);
+    const auto system_scan = static_cast<uint8_t>((l >> 16) & 0xFF);
+    if (const uint8_t scan = win32_keys::Scan(static_cast<unsigned>(vk), system_scan); scan != 0)
+      input_->Held(scan, down);
     if (!down) return;
-    if (const uint8_t extended = Extended(vk); extended != 0) {
+    if (const uint8_t extended = win32_keys::Extended(static_cast<unsigned>(vk)); extended != 0) {
       const bool alt = (l & (1L << 29)) != 0;
       input_->Key(Translate(KeyStroke{extended, 0, Held(VK_SHIFT), Held(VK_CONTROL), alt}).View());
     }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "backend/keys.h"
+#include "desktop/key_tables.h"
 #include "desktop/window_system.h"
 #include "desktop/x11_connection.h"
 #include "desktop/x11_message_box.h"
@@ -44,123 +45,9 @@ int16_t Clamp(int v) {
   return static_cast<int16_t>(std::clamp(v, -32768, 32767));
 }
 
-// The character a keysym types, or 0.
-char32_t CharacterOf(KeySym sym) {
-  if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF))
-    return static_cast<char32_t>(sym);
-  if ((sym & 0xFF000000) == 0x01000000) return static_cast<char32_t>(sym & 0x00FFFFFF);
-  if (sym >= XK_KP_0 && sym <= XK_KP_9) return static_cast<char32_t>('0' + (sym - XK_KP_0));
-  switch (sym) {
-    case XK_Return:
-    case XK_KP_Enter:
-      return 13;
-    case XK_Escape:
-      return 27;
-    case XK_BackSpace:
-      return 8;
-    case XK_Tab:
-    case XK_ISO_Left_Tab:
-      return 9;
-    case XK_KP_Space:
-      return ' ';
-    case XK_KP_Decimal:
-      return '.';
-    case XK_KP_Add:
-      return '+';
-    case XK_KP_Subtract:
-      return '-';
-    case XK_KP_Multiply:
-      return '*';
-    case XK_KP_Divide:
-      return '/';
-    case XK_KP_Equal:
-      return '=';
-    case XK_EuroSign:
-      return 0x20AC;
-    default:
-      return 0;
-  }
-}
-
-// The extended key a keysym (with Num Lock applied) is, or 0: the keypad's
-// keys without Num Lock are the editing keys they are labelled with.
-uint8_t ExtendedOf(KeySym sym) {
-  if (sym >= XK_F1 && sym <= XK_F10) return static_cast<uint8_t>(key::kF1 + (sym - XK_F1));
-  switch (sym) {
-    case XK_F11:
-      return key::kF11;
-    case XK_F12:
-      return key::kF12;
-    case XK_Home:
-    case XK_KP_Home:
-      return key::kHome;
-    case XK_Up:
-    case XK_KP_Up:
-      return key::kUp;
-    case XK_Prior:
-    case XK_KP_Prior:
-      return key::kPageUp;
-    case XK_Left:
-    case XK_KP_Left:
-      return key::kLeft;
-    case XK_Right:
-    case XK_KP_Right:
-      return key::kRight;
-    case XK_End:
-    case XK_KP_End:
-      return key::kEnd;
-    case XK_Down:
-    case XK_KP_Down:
-      return key::kDown;
-    case XK_Next:
-    case XK_KP_Next:
-      return key::kPageDown;
-    case XK_Insert:
-    case XK_KP_Insert:
-      return key::kInsert;
-    case XK_Delete:
-    case XK_KP_Delete:
-      return key::kDelete;
-    default:
-      return 0;
-  }
-}
-
-// The PC scan code KeyDown knows a key by, from its keysyms with the
-// modifiers applied (`sym`) and without (`plain`), or 0.
-uint8_t ScanOf(KeySym sym, KeySym plain) {
-  if (const uint8_t extended = ExtendedOf(sym); extended != 0) return extended;
-  if (plain < 0x80) {
-    if (const uint8_t scan = ScanOfCharacter(static_cast<char32_t>(plain)); scan != 0) return scan;
-  }
-  switch (plain) {
-    case XK_Escape:
-      return key::kEscScan;
-    case XK_BackSpace:
-      return key::kBackspaceScan;
-    case XK_Tab:
-    case XK_ISO_Left_Tab:
-      return key::kTabScan;
-    case XK_Return:
-    case XK_KP_Enter:
-      return key::kEnterScan;
-    case XK_Control_L:
-    case XK_Control_R:
-      return key::kCtrlScan;
-    case XK_Shift_L:
-    case XK_Shift_R:
-      return key::kShiftScan;
-    case XK_Alt_L:
-    case XK_Alt_R:
-    case XK_Meta_L:
-    case XK_Meta_R:
-      return key::kAltScan;
-    case XK_space:
-      return key::kSpaceScan;
-    default:
-      return 0;
-  }
-}
+GRAPH_CHECK_KEYS(GRAPH_X11_EXTENDED_KEYS)
+GRAPH_CHECK_KEYS(GRAPH_X11_SCAN_KEYS)
+GRAPH_CHECK_KEYS(GRAPH_X11_CHARACTER_KEYS)
 
 uint16_t ButtonOf(unsigned button) {
   switch (button) {
@@ -587,14 +474,14 @@ class X11WindowSystem final : public WindowSystem {
     char text[32];
     KeySym sym = NoSymbol;
     XLookupString(&event, text, sizeof text, &sym, nullptr);
-    if (pressed == 0) pressed = ScanOf(sym, XLookupKeysym(&event, 0));
+    if (pressed == 0) pressed = x11_keys::Scan(sym, XLookupKeysym(&event, 0));
     if (pressed != 0) input_->Held(pressed, true);
     KeyStroke stroke;
     stroke.shift = (event.state & ShiftMask) != 0;
     stroke.ctrl = (event.state & ControlMask) != 0;
     stroke.alt = (event.state & Mod1Mask) != 0;
-    stroke.extended = ExtendedOf(sym);
-    if (stroke.extended == 0) stroke.character = CharacterOf(sym);
+    stroke.extended = x11_keys::Extended(sym);
+    if (stroke.extended == 0) stroke.character = x11_keys::Character(sym);
     input_->Key(Translate(stroke).View());
   }
 
