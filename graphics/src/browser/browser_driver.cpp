@@ -6,7 +6,8 @@
 //
 // Its modes are those of a desktop whose maximized window is the page's
 // viewport: the whole viewport at one canvas pixel per device pixel, and the
-// classic sizes that fit it, each at the largest whole scale that fits.
+// classic sizes that fit it, each at the scale a desktop's window shows it
+// at (screen_modes.h; GRAPH_SCALE comes from the page's environment).
 //
 // What the user does is queued by the page as it happens and taken into the
 // InputQueue whenever the program looks (KeyPressed, ReadKey, the mouse,
@@ -47,12 +48,6 @@ Area MeasuredArea() {
   Area area;
   browser::MeasureArea(area.width, area.height);
   return area;
-}
-
-// The largest whole scale at which `mode` fits `area`, at least 1.
-int ScaleFor(const Mode& mode, const Area& area) {
-  if (mode.maximized) return 1;
-  return std::max(1, std::min(area.width / mode.width, area.height / mode.height));
 }
 
 // A pixel's colour as the canvas stores it: red, green, blue, alpha in
@@ -188,7 +183,8 @@ class BrowserBackend final : public Backend {
   void Show(const Mode& mode) {
     CancelFrame();
     image_.assign(static_cast<size_t>(mode.width) * mode.height, 0);
-    browser::ShowCanvas(mode.width, mode.height, ScaleFor(mode, MeasuredArea()));
+    const Area area = MeasuredArea();
+    browser::ShowCanvas(mode.width, mode.height, ScaleFor(mode, area.width, area.height));
     recoloured_ = true;
     dirty_ = Rect{0, 0, mode.width - 1, mode.height - 1};
     RequestFrame();

@@ -1,5 +1,7 @@
 #include "browser/page_keys.h"
 
+#include "base/utf8.h"
+
 namespace graph::browser {
 
 namespace {
@@ -69,16 +71,8 @@ char32_t PlaceCharacter(std::string_view code) {
 // The one character `text` (UTF-8) is; 0 when it is none or more than one.
 char32_t OneCharacter(std::string_view text) {
   if (text.empty()) return 0;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const size_t size = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (size == 0 || text.size() != size) return 0;
-  char32_t c = size == 1 ? lead : lead & (0x7F >> size);
-  for (size_t i = 1; i < size; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    c = c << 6 | (next & 0x3F);
-  }
-  return c;
+  const Utf8Character c = FirstCharacter(text);
+  return c.code != kNotUtf8 && c.size == text.size() ? c.code : 0;
 }
 
 }  // namespace

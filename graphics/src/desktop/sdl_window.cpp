@@ -14,6 +14,8 @@
 #include <string_view>
 
 #include "backend/keys.h"
+#include "backend/screen_modes.h"
+#include "base/utf8.h"
 #include "desktop/key_tables.h"
 #include "desktop/sdl_painter.h"
 #include "desktop/window_system.h"
@@ -286,13 +288,13 @@ class SdlWindowSystem final : public WindowSystem {
         Typed(event.text.text);
         break;
       case SDL_MOUSEMOTION:
-        input_->Move(Clamp(event.motion.x), Clamp(event.motion.y));
+        input_->Move(Page(event.motion.x), Page(event.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (const uint16_t button = Button(event.button.button); button != 0)
           input_->Mouse(PointerEvent{event.type == SDL_MOUSEBUTTONDOWN ? kPress : kRelease, button,
-                                     Clamp(event.button.x), Clamp(event.button.y)});
+                                     Page(event.button.x), Page(event.button.y)});
         break;
       case SDL_MOUSEWHEEL: {
         int y = event.wheel.y;
@@ -300,7 +302,7 @@ class SdlWindowSystem final : public WindowSystem {
         int px = 0, py = 0;
         SDL_GetMouseState(&px, &py);
         for (int i = 0; i < std::abs(y); ++i)
-          input_->Mouse(PointerEvent{y > 0 ? kWheelUp : kWheelDown, 0, Clamp(px), Clamp(py)});
+          input_->Mouse(PointerEvent{y > 0 ? kWheelUp : kWheelDown, 0, Page(px), Page(py)});
         break;
       }
       default:
@@ -309,9 +311,8 @@ class SdlWindowSystem final : public WindowSystem {
   }
 
   // A window position in page pixels.
-  int16_t Clamp(int v) const {
-    const int page = v >= 0 ? v / scale_ : -((-v + scale_ - 1) / scale_);
-    return static_cast<int16_t>(std::clamp(page, -32768, 32767));
+  int16_t Page(int v) const {
+    return PageCoordinate(v, scale_);
   }
 
   static uint16_t Button(Uint8 button) {
@@ -347,12 +348,10 @@ class SdlWindowSystem final : public WindowSystem {
   void Typed(const char* utf8) {
     const SDL_Keymod mod = SDL_GetModState();
     if ((mod & KMOD_CTRL) || ((mod & KMOD_ALT) && !(mod & KMOD_MODE))) return;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p != 0;) {
-      char32_t c = *p++;
-      int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-      if (more > 0) c &= 0x3F >> more;
-      for (; more > 0 && (*p & 0xC0) == 0x80; --more) c = (c << 6) | (*p++ & 0x3F);
-      if (more == 0) input_->Key(Translate(KeyStroke{0, c}).View());
+    for (std::string_view rest = utf8; !rest.empty();) {
+      const Utf8Character c = FirstCharacter(rest);
+      if (c.code != kNotUtf8) input_->Key(Translate(KeyStroke{0, c.code}).View());
+      rest.remove_prefix(c.size);
     }
   }
 
@@ -361,7 +360,7 @@ class SdlWindowSystem final : public WindowSystem {
   int scale_ = 1;
   SDL_Window* window_ = nullptr;
   std::array<uint8_t, SDL_NUM_SCANCODES> pressed_{};  // by SDL scan code: what its press set
-  std::unique_ptr<Painter> painter_;
+  std::unique_ptr<WindowPainter> painter_;
   const SurfaceCopy* copy_ = nullptr;
   std::string title_ = kWindowTitle;
   Uint32 painted_at_ = 0;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "backend/keys.h"
+#include "backend/screen_modes.h"
 #include "desktop/key_tables.h"
 #include "desktop/window_system.h"
 
@@ -221,25 +222,24 @@ class Win32WindowSystem final : public WindowSystem {
   // as one top-down bitmap, which DWORD-aligned rows allow.
   void Blit(HDC dc, Rect area) {
     if (copy_ == nullptr) return;
-    area.w = std::min(area.x + area.w, copy_->Width()) - area.x;
-    area.h = std::min(area.y + area.h, copy_->Height()) - area.y;
-    if (area.x < 0 || area.y < 0 || area.Empty()) return;
+    area = area.Intersect(copy_->Whole());
+    if (area.Empty()) return;
+    const int x = area.left, y = area.top, w = area.right - x + 1, h = area.bottom - y + 1;
     if (colours_version_ != copy_->ColoursVersion()) SetColours(*copy_);
     bitmap_.header.biWidth = copy_->Width();
-    bitmap_.header.biHeight = -area.h;
-    const uint8_t* rows = copy_->Pixels() + static_cast<size_t>(area.y) * copy_->Stride();
+    bitmap_.header.biHeight = -h;
+    const uint8_t* rows = copy_->Pixels() + static_cast<size_t>(y) * copy_->Stride();
     const auto* info = reinterpret_cast<const BITMAPINFO*>(&bitmap_);
     if (scale_ == 1) {
-      SetDIBitsToDevice(dc, area.x, area.y, static_cast<DWORD>(area.w), static_cast<DWORD>(area.h),
-                        area.x, 0, 0, static_cast<UINT>(area.h), rows, info, DIB_RGB_COLORS);
+      SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(w), static_cast<DWORD>(h), x, 0, 0,
+                        static_cast<UINT>(h), rows, info, DIB_RGB_COLORS);
       return;
     }
     // Each page pixel a block of whole pixels, nothing blended. The source
     // is the bitmap's full height, which leaves no doubt where its rows start.
     SetStretchBltMode(dc, COLORONCOLOR);
     const int s = scale_;
-    StretchDIBits(dc, area.x * s, area.y * s, area.w * s, area.h * s, area.x, 0, area.w, area.h,
-                  rows, info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, x * s, y * s, w * s, h * s, x, 0, w, h, rows, info, DIB_RGB_COLORS, SRCCOPY);
   }
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -254,10 +254,8 @@ class Win32WindowSystem final : public WindowSystem {
         PAINTSTRUCT paint;
         if (BeginPaint(window, &paint) != nullptr) {
           const RECT& r = paint.rcPaint;
-          const int s = self->scale_;  // in page pixels: every block it touches
-          const int left = r.left / s, top = r.top / s;
-          self->exposed_ = self->exposed_.Union(
-              Rect{left, top, (r.right + s - 1) / s - left, (r.bottom + s - 1) / s - top});
+          self->exposed_ =
+              self->exposed_.Union(PageArea(r.left, r.top, r.right, r.bottom, self->scale_));
           self->woken_ = true;
           EndPaint(window, &paint);
         }
@@ -314,12 +312,9 @@ class Win32WindowSystem final : public WindowSystem {
     return DefWindowProcW(window, message, w, l);
   }
 
-  // A client-area coordinate from a message's 16 bits.
   // A client-area coordinate from a message's 16 bits, in page pixels.
   int16_t Coordinate(WORD v) const { return Page(static_cast<int16_t>(v)); }
-  int16_t Page(int v) const {
-    return static_cast<int16_t>(v >= 0 ? v / scale_ : -((-v + scale_ - 1) / scale_));
-  }
+  int16_t Page(int v) const { return PageCoordinate(v, scale_); }
 
   static bool Held(int virtual_key) { return (GetKeyState(virtual_key) & 0x8000) != 0; }
 

@@ -17,9 +17,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backend/keys.h"
+#include "backend/screen_modes.h"
+#include "base/utf8.h"
 #include "desktop/key_tables.h"
 #include "desktop/window_system.h"
 #include "desktop/x11_connection.h"
@@ -35,15 +38,6 @@ namespace {
 // has to answer the request before it is made again.
 constexpr int kMapPatienceMs = 5000;
 constexpr int kMapAgainMs = 250;
-
-// Floor division, for pointer positions left of or above the window.
-int Down(int v, int scale) {
-  return v >= 0 ? v / scale : -((-v + scale - 1) / scale);
-}
-
-int16_t Clamp(int v) {
-  return static_cast<int16_t>(std::clamp(v, -32768, 32767));
-}
 
 GRAPH_CHECK_KEYS(GRAPH_X11_EXTENDED_KEYS)
 GRAPH_CHECK_KEYS(GRAPH_X11_SCAN_KEYS)
@@ -96,15 +90,16 @@ class X11WindowSystem final : public WindowSystem {
   // again tells the client area the manager gives it.
   bool MeasureMaximized(int& width, int& height) override {
     if (Lost()) return false;
-    area_ = {0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
+    area_x_ = area_y_ = 0;
+    area_width_ = DisplayWidth(display_, screen_);
+    area_height_ = DisplayHeight(display_, screen_);
     manager_ = WindowManagerRuns();
     if (manager_) ReadWorkArea();
-    width = area_.w;
-    height = area_.h;
-    measured_ = {0, 0, width, height};
+    width = measured_width_ = area_width_;
+    height = measured_height_ = area_height_;
     if (!manager_) return width > 0 && height > 0;
     std::string why;
-    if (Create(Mode{area_.w, area_.h, 256, true}, 1, why) && Mapped()) {
+    if (Create(Mode{area_width_, area_height_, 256, true}, 1, why) && Mapped()) {
       Window root;
       int x, y;
       unsigned w, h, border, depth;
@@ -114,12 +109,13 @@ class X11WindowSystem final : public WindowSystem {
       }
     }
     Close();
-    measured_ = {0, 0, width, height};
+    measured_width_ = width;
+    measured_height_ = height;
     return width > 0 && height > 0 && !Lost();
   }
 
   bool Open(const Mode& mode, const SurfaceCopy& copy, std::string& why) override {
-    scale_ = ScaleFor(mode, measured_.w, measured_.h);
+    scale_ = ScaleFor(mode, measured_width_, measured_height_);
     if (Create(mode, scale_, why)) {
       painter_ = MakeX11Painter(display_, window_, scale_, why);
       // On the screen when graphics are open; its Expose events wait in the queue.
@@ -278,9 +274,12 @@ class X11WindowSystem final : public WindowSystem {
     const std::vector<long> current = Cardinals(root_, atoms_[kNetCurrentDesktop], XA_CARDINAL);
     size_t at = current.empty() ? 0 : static_cast<size_t>(current[0]) * 4;
     if (at + 4 > area.size()) at = 0;
-    if (area.size() >= at + 4 && area[at + 2] > 0 && area[at + 3] > 0)
-      area_ = {static_cast<int>(area[at]), static_cast<int>(area[at + 1]),
-               static_cast<int>(area[at + 2]), static_cast<int>(area[at + 3])};
+    if (area.size() >= at + 4 && area[at + 2] > 0 && area[at + 3] > 0) {
+      area_x_ = static_cast<int>(area[at]);
+      area_y_ = static_cast<int>(area[at + 1]);
+      area_width_ = static_cast<int>(area[at + 2]);
+      area_height_ = static_cast<int>(area[at + 3]);
+    }
   }
 
   // An unmapped window for `mode` at `scale`, in the desktop's visual, its
@@ -289,10 +288,10 @@ class X11WindowSystem final : public WindowSystem {
     Close();
     if (Lost()) return false;
     const bool maximized = mode.maximized;
-    const int w = maximized ? std::max(measured_.w, 1) : mode.width * scale;
-    const int h = maximized ? std::max(measured_.h, 1) : mode.height * scale;
-    const int x = maximized ? area_.x : area_.x + std::max(0, (area_.w - w) / 2);
-    const int y = maximized ? area_.y : area_.y + std::max(0, (area_.h - h) / 2);
+    const int w = maximized ? std::max(measured_width_, 1) : mode.width * scale;
+    const int h = maximized ? std::max(measured_height_, 1) : mode.height * scale;
+    const int x = maximized ? area_x_ : area_x_ + std::max(0, (area_width_ - w) / 2);
+    const int y = maximized ? area_y_ : area_y_ + std::max(0, (area_height_ - h) / 2);
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(display_, screen_);
     attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
@@ -383,14 +382,10 @@ class X11WindowSystem final : public WindowSystem {
     XChangeProperty(display_, window_, atoms_[kNetWmIconName], atoms_[kUtf8String], 8,
                     PropModeReplace, utf8, size);
     std::string latin;
-    for (size_t i = 0; i < title_.size();) {
-      const unsigned char c = utf8[i];
-      const int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-      char32_t code = more > 0 ? c & (0x3F >> more) : c;
-      for (int k = 1; k <= more && i + k < title_.size(); ++k)
-        code = (code << 6) | (utf8[i + k] & 0x3F);
-      latin += code < 0x100 ? static_cast<char>(code) : '?';
-      i += static_cast<size_t>(more) + 1;
+    for (std::string_view rest = title_; !rest.empty();) {
+      const Utf8Character c = FirstCharacter(rest);
+      latin += c.code < 0x100 ? static_cast<char>(c.code) : '?';
+      rest.remove_prefix(c.size);
     }
     XChangeProperty(display_, window_, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(latin.data()),
@@ -421,10 +416,7 @@ class X11WindowSystem final : public WindowSystem {
     switch (event.type) {
       case Expose: {
         const XExposeEvent& e = event.xexpose;
-        const int x0 = e.x / scale_, y0 = e.y / scale_;
-        const int x1 = (e.x + e.width + scale_ - 1) / scale_;
-        const int y1 = (e.y + e.height + scale_ - 1) / scale_;
-        exposed = exposed.Union(Rect{x0, y0, x1 - x0, y1 - y0});
+        exposed = exposed.Union(PageArea(e.x, e.y, e.x + e.width, e.y + e.height, scale_));
         break;
       }
       case ClientMessage:
@@ -453,7 +445,8 @@ class X11WindowSystem final : public WindowSystem {
         break;
       case MotionNotify:
         if (input_ != nullptr)
-          input_->Move(Clamp(Down(event.xmotion.x, scale_)), Clamp(Down(event.xmotion.y, scale_)));
+          input_->Move(PageCoordinate(event.xmotion.x, scale_),
+                       PageCoordinate(event.xmotion.y, scale_));
         break;
       default:
         break;
@@ -486,7 +479,7 @@ class X11WindowSystem final : public WindowSystem {
   }
 
   void Button(const XButtonEvent& event) {
-    const int16_t x = Clamp(Down(event.x, scale_)), y = Clamp(Down(event.y, scale_));
+    const int16_t x = PageCoordinate(event.x, scale_), y = PageCoordinate(event.y, scale_);
     const bool press = event.type == ButtonPress;
     if (event.button == Button4 || event.button == Button5) {
       if (press)
@@ -507,12 +500,12 @@ class X11WindowSystem final : public WindowSystem {
   int screen_ = 0;
   Atom atoms_[kAtomCount] = {};
   bool manager_ = false;
-  Rect area_;      // the work area, on the root window
-  Rect measured_;  // the client area of a maximized window
+  int area_x_ = 0, area_y_ = 0, area_width_ = 0, area_height_ = 0;  // the work area, on the root
+  int measured_width_ = 0, measured_height_ = 0;  // the client area of a maximized window
   Window window_ = None;
   std::array<uint8_t, 256> pressed_{};  // by key code: the scan code its press set, or 0
   int scale_ = 1;
-  std::unique_ptr<Painter> painter_;
+  std::unique_ptr<WindowPainter> painter_;
   const SurfaceCopy* copy_ = nullptr;
   std::string title_ = kWindowTitle;
   bool pointer_shown_ = true;
