@@ -44,14 +44,11 @@ class WindowThread final : public Backend {
 
   // Whether the thread still runs (and so may open a window or holds one).
   bool Running() const { return running_; }
-  // Whether a window has been opened on this thread (it may since have been
-  // closed by the user).
-  bool Opened() const { return opened_; }
-
   // Creates the window for mode number `mode` showing `screen`, its keys and
   // mouse going to `input`, and returns once it exists. Fails (kSystem) when
-  // it cannot be created: the user has been told why, and has dismissed the
-  // message; the thread has then ended.
+  // the thread has had its window already, or when the window cannot be
+  // created: the user has been told why, and has dismissed the message; the
+  // thread has then ended.
   Status Open(int mode, const Screen& screen, InputQueue& input);
 
   // The back end (backend.h), on the drawing thread. Resize and Hide return
