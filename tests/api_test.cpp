@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "api/drivers.h"
 #include "api/state.h"
 #include "backend/backend.h"
 #include "offscreen.h"

@@ -1,5 +1,7 @@
 // The input queue between whatever shows the pages and the program: order,
 // bounds, keys of two bytes, the close rule, the mouse, and the waits.
+#include "backend/input_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +10,6 @@
 #include <string_view>
 #include <thread>
 #include <vector>
-
-#include "backend/input.h"
 
 namespace {
 

@@ -133,7 +133,7 @@ class ClosedByTheUser final : public graph::Backend {
   void Present(const graph::Rect&) override {}
   void Flip() override {}
   void Recolour() override {}
-  bool Resize(const graph::Mode&, int16_t) override { return true; }
+  bool Resize(const graph::Mode&) override { return true; }
   void Wait(graph::InputQueue& input, graph::Clock::time_point until, bool for_key) override {
     if (for_key && until == graph::Clock::time_point::max() && !input.KeyWaiting()) input.Close();
     graph::Backend::Wait(input, until, for_key);
@@ -181,7 +181,7 @@ class TypedInto final : public graph::Backend {
   void Present(const graph::Rect&) override {}
   void Flip() override {}
   void Recolour() override {}
-  bool Resize(const graph::Mode&, int16_t) override { return true; }
+  bool Resize(const graph::Mode&) override { return true; }
   void Wait(graph::InputQueue& input, graph::Clock::time_point until, bool for_key) override {
     waiting_.store(true);
     graph::Backend::Wait(input, until, for_key);

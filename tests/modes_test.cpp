@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/window_system.h"
+#include "backend/screen_modes.h"
 #include "offscreen.h"
 
 namespace {
@@ -136,7 +136,7 @@ TEST(WindowScale, TheLargestWholeScaleThatFitsOrTheOneForced) {
       {nullptr, {320, 200}, 1920, 1080, 5},
       {nullptr, {640, 200}, 3840, 2160, 6},
       {nullptr, {1280, 1024}, 1600, 975, 1},  // larger than the area: not made smaller
-      {nullptr, {160, 100}, 7680, 4320, graph::desktop::kMaxScale},
+      {nullptr, {160, 100}, 7680, 4320, graph::kMaxScale},
       {nullptr, {1600, 975, 256, true}, 1600, 975, 1},
       {"1", {640, 480}, 1920, 1080, 1},
       {"3", {640, 480}, 1920, 1080, 3},
@@ -149,7 +149,7 @@ TEST(WindowScale, TheLargestWholeScaleThatFitsOrTheOneForced) {
   };
   for (const Case& c : cases) {
     SetScaleVariable(c.forced);
-    EXPECT_EQ(graph::desktop::ScaleFor(c.mode, c.width, c.height), c.scale)
+    EXPECT_EQ(graph::ScaleFor(c.mode, c.width, c.height), c.scale)
         << (c.forced ? c.forced : "(none)") << " " << c.mode.width << "x" << c.mode.height << " in "
         << c.width << "x" << c.height;
   }

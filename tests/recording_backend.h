@@ -35,7 +35,7 @@ class RecordingBackend final : public graph::Backend {
   void Present(const graph::Rect& box) override { told_.changed.push_back(box); }
   void Flip() override { ++told_.flipped; }
   void Recolour() override { ++told_.recoloured; }
-  bool Resize(const graph::Mode&, int16_t) override {
+  bool Resize(const graph::Mode&) override {
     ++told_.switched;
     return true;
   }

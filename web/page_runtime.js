@@ -1,6 +1,6 @@
-// What a program needs of its page beyond the library: the console and the
-// end of the program. Linked into every page (--js-library); page_sleep.c is
-// the third part.
+// What a program needs of its page beyond the library: the console, the
+// environment and the end of the program. Linked into every page
+// (--js-library); page_sleep.c is the last part.
 //
 // The console: the program's standard input is what is typed in the page, a
 // line at a time, as in a terminal. Printable keys add to the line, Backspace
@@ -27,8 +27,28 @@ mergeInto(LibraryManager.library, {
       "});",
   $GraphEnd: {},
 
+  // The program's environment: what the page's address has after '#',
+  // NAME=VALUE items joined by '&' (page.html?arguments#GRAPH_SCALE=1), on
+  // top of the one every page has. Taken as the page loads, before main.
+  $GraphEnvironment__deps: ['$ENV'],
+  $GraphEnvironment__postset: "GraphEnvironment.take();",
+  $GraphEnvironment: {
+    take: function() {
+      if (typeof location == 'undefined' || location.hash.length < 2) return;
+      location.hash.slice(1).split('&').forEach(function(item) {
+        var equals = item.indexOf('=');
+        if (equals <= 0) return;
+        try {
+          ENV[decodeURIComponent(item.slice(0, equals))] =
+              decodeURIComponent(item.slice(equals + 1));
+        } catch (e) {  // a malformed escape: the item is not taken
+        }
+      });
+    },
+  },
+
   // What every page links in (DEFAULT_LIBRARY_FUNCS_TO_INCLUDE).
-  graph_page_runtime__deps: ['$GraphEnd', '$GraphConsole'],
+  graph_page_runtime__deps: ['$GraphEnd', '$GraphConsole', '$GraphEnvironment'],
   graph_page_runtime: function() {},
 
   $GraphConsole__postset: "GraphConsole.start();",

@@ -1,57 +1,155 @@
 // The animation benchmark's program: full-window frames in the library's
-// window, each drawn on the hidden page (cleared, then three dozen shapes)
-// and then shown. It counts the window's repaints through the back end.
+// window, each drawn on the hidden page (cleared, then three dozen shapes,
+// then a marker block at the bottom right in a colour of the frame's own)
+// and then shown. It watches the window as any other client of the X server
+// could, through a connection of its own: a frame is on the screen once the
+// window's bottom-right pixel has its marker's colour (the window is painted
+// from the top down, so the marker comes last).
 //   animation FRAMES
 // Prints, one line each:
 //   size WIDTH HEIGHT
-//   paced SECONDS REPAINTS         FRAMES frames, each flipped once the last was painted
-//   unpaced SECONDS FRAMES REPAINTS  frames flipped as fast as they are drawn, as long
-//   hidden REPAINTS              a frame drawn on the hidden page, not shown
-//   palette REPAINTS             one palette entry changed
+//   paced SECONDS SHOWN          FRAMES frames, each flipped once the last was seen
+//   unpaced SECONDS FRAMES SEEN  frames flipped as fast as they are drawn, as long; how
+//                                many different ones the screen was seen to show
+//   hidden CHANGED               a frame drawn on the hidden page: 1 if the window changed
+//   palette CHANGES NEW          the colour of the marker on show changed: how many times
+//                                its pixel changed (once), and 1 if to the new colour
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <graph/graph.h>
+#include <graph/offscreen.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
-
-#include "desktop/test_hook.h"
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-uint64_t Repaints() {
-  return graph::desktop::RepaintsSoFar();
+constexpr char kTitle[] = "animation benchmark";
+constexpr int kMarkers = 15;  // colours 1 to 15 in turn: frames next to each other differ
+constexpr int kMarkerSize = 8;
+constexpr auto kPoll = std::chrono::microseconds(200);
+
+// Frame `n`'s marker colour.
+int MarkerOf(int n) {
+  return 1 + n % kMarkers;
 }
 
-// Waits until the window has painted `count` times, or until it has not
-// painted for a while (what it shows then is as new as it gets).
-void AwaitRepaints(uint64_t count) {
-  auto last_change = Clock::now();
-  uint64_t seen = Repaints();
-  while (seen < count && Clock::now() - last_change < std::chrono::milliseconds(500)) {
-    std::this_thread::sleep_for(std::chrono::microseconds(50));
-    if (const uint64_t now = Repaints(); now != seen) {
-      seen = now;
-      last_change = Clock::now();
+Window Find(Display* display, Window under, const char* title) {
+  char* name = nullptr;
+  if (XFetchName(display, under, &name) && name != nullptr) {
+    const bool same = std::strcmp(name, title) == 0;
+    XFree(name);
+    if (same) return under;
+  }
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (XQueryTree(display, under, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && found == 0; ++i) found = Find(display, children[i], title);
+    if (children != nullptr) XFree(children);
+  }
+  return found;
+}
+
+// The library's window, as the X server shows it, and the marker colours.
+class WindowWatch {
+ public:
+  WindowWatch() = default;
+  ~WindowWatch() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  WindowWatch(const WindowWatch&) = delete;
+  WindowWatch& operator=(const WindowWatch&) = delete;
+
+  // Finds the window, once it has its title.
+  bool Open() {
+    if (display_ == nullptr) display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) return false;
+    window_ = Find(display_, DefaultRootWindow(display_), kTitle);
+    XWindowAttributes attributes;
+    if (window_ == 0 || !XGetWindowAttributes(display_, window_, &attributes)) return false;
+    width_ = attributes.width;
+    height_ = attributes.height;
+    colour_map_ = attributes.colormap;
+    visual_ = *attributes.visual;
+    const SurfaceView view = GetSurfaceView();
+    for (int i = 1; i <= kMarkers; ++i) markers_[i] = view.palette[i];
+    return true;
+  }
+
+  // The marker colour on show (1 to kMarkers), or 0 when the corner has none of them.
+  int MarkerShown() {
+    const Rgb corner = Corner();
+    for (int i = 1; i <= kMarkers; ++i)
+      if (markers_[i] == corner) return i;
+    return 0;
+  }
+
+  // The colour of the window's bottom-right pixel.
+  Rgb Corner() {
+    XImage* image = XGetImage(display_, window_, width_ - 1, height_ - 1, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return Rgb{};
+    XColor colour{};
+    colour.pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    if (visual_.c_class == TrueColor) {
+      return Rgb{Channel(colour.pixel, visual_.red_mask), Channel(colour.pixel, visual_.green_mask),
+                 Channel(colour.pixel, visual_.blue_mask)};
     }
+    XQueryColor(display_, colour_map_, &colour);
+    return Rgb{static_cast<uint8_t>(colour.red >> 8), static_cast<uint8_t>(colour.green >> 8),
+               static_cast<uint8_t>(colour.blue >> 8)};
   }
+
+  // The whole window's pixels.
+  std::vector<char> Pixels() {
+    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width_),
+                              static_cast<unsigned>(height_), AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    std::vector<char> pixels(image->data,
+                             image->data + static_cast<size_t>(image->bytes_per_line) * height_);
+    XDestroyImage(image);
+    return pixels;
+  }
+
+ private:
+  // A channel of a true-colour pixel, as 8 bits.
+  static uint8_t Channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    const unsigned long top = mask >> shift;
+    return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / top);
+  }
+
+  Display* display_ = nullptr;
+  Window window_ = 0;
+  int width_ = 0, height_ = 0;
+  Colormap colour_map_ = 0;
+  Visual visual_{};
+  Rgb markers_[kMarkers + 1] = {};
+};
+
+// Waits until the screen shows frame `n`, for two seconds at the most.
+bool AwaitShown(WindowWatch& screen, int n) {
+  const auto start = Clock::now();
+  while (screen.MarkerShown() != MarkerOf(n)) {
+    if (Clock::now() - start > std::chrono::seconds(2)) return false;
+    std::this_thread::sleep_for(kPoll);
+  }
+  return true;
 }
 
-// What the window paints within `quiet` of now, once it has no more to paint.
-uint64_t RepaintsUntilQuiet(std::chrono::milliseconds quiet) {
-  const uint64_t before = Repaints();
-  uint64_t seen = before;
-  for (;;) {
-    std::this_thread::sleep_for(quiet);
-    const uint64_t now = Repaints();
-    if (now == seen) return now - before;
-    seen = now;
-  }
-}
-
-// Frame `n` on the active page: the page cleared, then 36 shapes that move.
+// Frame `n` on the active page: the page cleared, then 36 shapes that move,
+// then its marker.
 void DrawFrame(int n) {
   const int w = GetMaxX() + 1, h = GetMaxY() + 1;
   ClearDevice();
@@ -64,6 +162,8 @@ void DrawFrame(int n) {
     FillEllipse((x + w / 2) % w, (y + h / 3) % h, 40, 30);
     Line(x, (y + h / 2) % h, (x + w / 3) % w, y);
   }
+  SetFillStyle(SolidFill, MarkerOf(n));
+  Bar(w - kMarkerSize, h - kMarkerSize, w - 1, h - 1);
 }
 
 double Seconds(Clock::time_point since) {
@@ -78,6 +178,7 @@ int main(int argc, char** argv) {
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
   if (GraphResult() != GrOk) return 1;
+  SetWindowTitle(kTitle);
   std::printf("size %d %d\n", GetMaxX() + 1, GetMaxY() + 1);
 
   uint16_t hidden = 1;
@@ -87,43 +188,73 @@ int main(int argc, char** argv) {
     SetVisualPage(hidden);
     hidden ^= 1;
   };
-  for (int n = 0; n < 10; ++n) frame(n);  // warm-up
-  RepaintsUntilQuiet(std::chrono::milliseconds(200));
+  int n = 0;
+  for (; n < 10; ++n) frame(n);  // warm-up
+  WindowWatch screen;
+  // The title reaches the window through its thread: it is looked for until found.
+  for (int tries = 0; !screen.Open(); ++tries) {
+    if (tries == 100) return 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  AwaitShown(screen, n - 1);
 
   // Paced: the next frame is drawn while the window paints the last, and
-  // flipped once it has.
-  uint64_t before = Repaints();
+  // flipped once the screen shows it.
+  const int first = n;
+  int shown = 0;
   auto start = Clock::now();
-  for (int n = 0; n < frames; ++n) {
+  for (; n < first + frames; ++n) {
     SetActivePage(hidden);
     DrawFrame(n);
-    AwaitRepaints(before + n);
+    if (n > first) shown += AwaitShown(screen, n - 1);
     SetVisualPage(hidden);
     hidden ^= 1;
   }
-  AwaitRepaints(before + frames);
-  std::printf("paced %.6f %llu\n", Seconds(start),
-              static_cast<unsigned long long>(Repaints() - before));
+  shown += AwaitShown(screen, n - 1);
+  const double paced = Seconds(start);
+  std::printf("paced %.6f %d\n", paced, shown);
 
   // Unpaced: as many frames as can be drawn in as long, the window showing
-  // what it can.
-  const double paced = Seconds(start);
-  before = Repaints();
+  // what it can; another thread counts the frames the screen is seen to show.
+  std::atomic<bool> drawing = true;
+  int seen = 0;
+  std::thread watcher([&] {
+    for (int last = screen.MarkerShown(); drawing.load(); std::this_thread::sleep_for(kPoll)) {
+      const int now = screen.MarkerShown();
+      if (now != 0 && now != last) ++seen;
+      if (now != 0) last = now;
+    }
+  });
   start = Clock::now();
-  int drawn = 0;
-  while (Seconds(start) < paced) frame(drawn++);
+  const int unpaced_first = n;
+  while (Seconds(start) < paced) frame(n++);
   const double seconds = Seconds(start);
-  std::printf("unpaced %.6f %d %llu\n", seconds, drawn,
-              static_cast<unsigned long long>(Repaints() - before));
-  RepaintsUntilQuiet(std::chrono::milliseconds(200));
+  drawing.store(false);
+  watcher.join();
+  std::printf("unpaced %.6f %d %d\n", seconds, n - unpaced_first, seen);
+  AwaitShown(screen, n - 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
+  // A frame on the hidden page leaves the window as it was.
+  const std::vector<char> before = screen.Pixels();
   SetActivePage(hidden);
-  DrawFrame(frames);
-  std::printf("hidden %llu\n",
-              static_cast<unsigned long long>(RepaintsUntilQuiet(std::chrono::milliseconds(300))));
-  SetRGBPalette(3, 0x12, 0x34, 0x56);
-  std::printf("palette %llu\n",
-              static_cast<unsigned long long>(RepaintsUntilQuiet(std::chrono::milliseconds(300))));
+  DrawFrame(n + 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::printf("hidden %d\n", screen.Pixels() != before ? 1 : 0);
+
+  // A new colour for the marker on show: its pixel changes once, to that colour.
+  const int marker = MarkerOf(n - 1);
+  const Rgb old = screen.Corner();
+  SetRGBPalette(marker, 0x12, 0x34, 0x56);
+  const Rgb wanted = GetSurfaceView().palette[marker];
+  int changes = 0;
+  Rgb last = old;
+  for (start = Clock::now(); Seconds(start) < 0.3; std::this_thread::sleep_for(kPoll)) {
+    const Rgb now = screen.Corner();
+    if (!(now == last)) ++changes;
+    last = now;
+  }
+  std::printf("palette %d %d\n", changes, last == wanted ? 1 : 0);
   CloseGraph();
   return 0;
 }

@@ -9,13 +9,16 @@ BUILD_DIR defaults to build/release and must hold bin/animation and
 bin/xlib_frames (built with the benchmarks). Frames per second are medians
 over the runs, the ratio to the floor the median of each run's own:
 
-  paced    each frame flipped once the window painted the one before: every
+  paced    each frame flipped once the screen showed the one before: every
            frame shown, as the floor shows every image
   unpaced  frames flipped as fast as they are drawn; the window shows the
-           newest at each repaint (what an animation without pacing gets)
+           newest at each repaint (what an animation without pacing gets),
+           and the frames seen on the screen are counted
 
-Also counted: the repaints a frame drawn on the hidden page causes (none)
-and those one palette change causes (one).
+The program watches its window as any client of the X server could (a
+marker in each frame's corner). Also seen there: a frame drawn on the hidden
+page changes nothing on the screen, and one palette change changes the pixels
+in that colour once, to the new colour.
 """
 
 import argparse
@@ -62,13 +65,16 @@ def main():
             lines = dict(line.split(" ", 1) for line in run([program, str(args.frames)],
                                                               env).splitlines())
             size = lines["size"].split()
-            seconds, repaints = lines["paced"].split()
+            seconds, seen = lines["paced"].split()
+            if int(seen) != args.frames:
+                sys.exit("paced: %s of %d frames seen on the screen" % (seen, args.frames))
             paced.append(args.frames / float(seconds))
-            seconds, drawn, repaints = lines["unpaced"].split()
+            seconds, drawn, seen = lines["unpaced"].split()
             unpaced.append(int(drawn) / float(seconds))
-            shown.append(int(repaints) / float(seconds))
+            shown.append(int(seen) / float(seconds))
             hidden.append(int(lines["hidden"]))
-            palette.append(int(lines["palette"]))
+            changes, recoloured = lines["palette"].split()
+            palette.append(int(changes) if recoloured == "1" else -1)
             floors.append(args.frames / float(run([floor] + size + [str(args.frames)], env)))
     finally:
         server.kill()
@@ -84,18 +90,19 @@ def main():
     rows = (("Xlib floor: full-window images", floor_fps),
             ("library, paced: every frame shown", statistics.median(paced)),
             ("library, unpaced: frames drawn", statistics.median(unpaced)),
-            ("library, unpaced: repaints", statistics.median(shown)))
+            ("library, unpaced: frames seen", statistics.median(shown)))
     for name, fps in rows:
         print("%-34s %10.1f %8.2f" % (name, fps, floor_fps / fps))
-    print("repaints for a frame on the hidden page: %s" % sorted(set(hidden)))
-    print("repaints for one palette change: %s" % sorted(set(palette)))
+    print("screen changes for a frame on the hidden page: %s" % sorted(set(hidden)))
+    print("changes of a pixel for one palette change (-1: not to the new colour): %s"
+          % sorted(set(palette)))
     ratio = statistics.median(ratios)
     print("paced frames against the floor, run by run: %s"
           % " ".join("%.2f" % r for r in sorted(ratios)))
     print()
     checks = (("paced frames", "%.2fx" % ratio, "%.1fx" % FPS_TARGET, ratio <= FPS_TARGET),
-              ("hidden page", "%d" % max(hidden), "0 repaints", max(hidden) == 0),
-              ("palette change", "%s" % sorted(set(palette)), "1 repaint", set(palette) == {1}))
+              ("hidden page", "%d" % max(hidden), "0 changes", max(hidden) == 0),
+              ("palette change", "%s" % sorted(set(palette)), "1 change", set(palette) == {1}))
     for what, value, target, met in checks:
         print("%-16s %10s  target %-11s %s" % (what, value, target, "met" if met else "MISSED"))
 

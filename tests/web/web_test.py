@@ -234,9 +234,10 @@ def expect_scrolls_to_every_edge(tab, canvas):
 
 
 def case_live(args):
-    """Classic modes at a whole scale, sharp; drawing on the hidden page shows
-    nothing; a page flip and a palette change show at once; a mode switch
-    resizes the canvas."""
+    """Classic modes at a whole scale, sharp, or at the one GRAPH_SCALE in
+    the page's address forces; drawing on the hidden page shows nothing; a
+    page flip and a palette change show at once; a mode switch resizes the
+    canvas."""
     with served_browser(args.pages) as (server, browser):
         tab = open_page(browser, server, "live_page.html", (1400, 1000))
         wait_for_line(tab, "step 1")
@@ -278,6 +279,12 @@ def case_live(args):
                "the new mode's drawing is not on the canvas")
         tab.enter()
         expect_end(tab, 0)
+
+        # GRAPH_SCALE from the page's address, as a desktop's from its environment.
+        tab = open_page(browser, server, "live_page.html#GRAPH_SCALE=1", (1400, 1000))
+        wait_for_line(tab, "step 1")
+        box = canvas_box(tab)
+        expect(box[2:] == [640, 480], f"640x480 with GRAPH_SCALE=1 is shown at {box[2:]}")
 
 
 def case_examples(args):

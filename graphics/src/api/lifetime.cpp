@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "api/drivers.h"
 #include "api/state.h"
 #include "graph/graph.h"
 #include "graph/offscreen.h"
@@ -110,17 +111,16 @@ void OpenGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
   s.screen.visual = s.active_page = 0;
   graph::ResetPalette(s);
 
-  int16_t error = GrOk;
   s.input.Reset();  // a new window: nothing typed in it yet
-  std::shared_ptr<graph::Backend> backend = d->Open(mode, s.screen, s.input, error);
-  if (!backend) {
+  graph::Result<std::shared_ptr<graph::Backend>> opened = d->Open(mode, s.screen, s.input);
+  if (!opened.Ok()) {
     s.screen.pages = {};
-    return graph::Fail(error != GrOk ? error : int16_t{GrError});
+    return graph::Fail(opened.Error(), graph::CallCodes{GrNoLoadMem});
   }
 
   static const bool registered = (std::atexit(graph::CloseAtExit), true);
   (void)registered;
-  s.backend = std::move(backend);
+  s.backend = std::move(opened.Value());
   s.driver = d;
   s.mode_number = mode;
   s.mode = m;
@@ -247,7 +247,7 @@ void SetGraphMode(int16_t mode) {
   s.mode = modes[mode];
   s.mode_number = mode;
   graph::ResetDrawingState(s);
-  if (!s.backend->Resize(s.mode, mode)) graph::Fail(GrError);
+  if (!s.backend->Resize(s.mode)) graph::Fail(GrError);
 }
 
 void RestoreCrtMode() {

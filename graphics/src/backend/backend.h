@@ -1,7 +1,9 @@
 // The platform contract: what the library asks of whatever shows its pages
 // (a window on a desktop, a canvas in a browser page, nothing offscreen),
 // and how it waits for what the user does there. A Driver lists the modes it
-// offers and opens one of them as a Backend.
+// offers and opens one of them as a Backend. Each driver has a header of its
+// own (memory_backend.h here, desktop/desktop_driver.h,
+// browser/browser_driver.h); the public calls list the drivers the build has.
 //
 // Every call is made on the drawing thread (the program's own), between two
 // drawing calls: a back end that shows the pages from a thread of its own
@@ -16,7 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "backend/input.h"
+#include "backend/input_queue.h"
+#include "base/status.h"
 #include "surface/palette.h"
 #include "surface/surface.h"
 
@@ -53,11 +56,11 @@ class Backend {
   virtual void Flip() = 0;
   // The Screen's colours changed.
   virtual void Recolour() = 0;
-  // The Screen holds cleared pages of `mode` (the driver's mode `number`)
+  // The Screen holds cleared pages of `mode` (one of the driver's modes)
   // now: show them at that size, whole, in their colours. False when that
   // could not be done (a window that could not be made again); drawing then
   // goes on unseen.
-  virtual bool Resize(const Mode& mode, int16_t number) = 0;
+  virtual bool Resize(const Mode& mode) = 0;
   // Hides the pages until the next Resize.
   virtual void Hide() {}
 
@@ -91,14 +94,11 @@ class Driver {
   virtual bool Detectable() const = 0;
   // The modes this driver offers now; index = mode number. Empty when it has none.
   virtual std::vector<Mode> Modes() = 0;
-  // Opens `mode` showing `screen` (its pages already sized and cleared), and
-  // queues what the user does there in `input`. On failure returns null and
-  // sets `error` (GrInvalidMode or GrError).
-  virtual std::shared_ptr<Backend> Open(int16_t mode, const Screen& screen, InputQueue& input,
-                                        int16_t& error) = 0;
+  // Opens mode number `mode` showing `screen` (its pages already sized and
+  // cleared), and queues what the user does there in `input`. Fails with
+  // kInvalidMode for a mode it does not have, kSystem when it cannot show it.
+  virtual Result<std::shared_ptr<Backend>> Open(int16_t mode, const Screen& screen,
+                                                InputQueue& input) = 0;
 };
-
-// The drivers this build has, in DetectGraph's order of preference for ties.
-std::vector<Driver*> Drivers();
 
 }  // namespace graph

@@ -30,6 +30,13 @@ constexpr char16_t kUpperHalf[128] = {
 constexpr uint8_t kLetterScans[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                       49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
+// The second byte of an editing key with Ctrl.
+constexpr KeyEntry<uint8_t> kEditingWithCtrl[] = {
+    {key::kHome, 119},   {key::kUp, 141},     {key::kPageUp, 132}, {key::kLeft, 115},
+    {key::kRight, 116},  {key::kEnd, 117},    {key::kDown, 145},   {key::kPageDown, 118},
+    {key::kInsert, 146}, {key::kDelete, 147},
+};
+
 // The second byte of an extended key with Shift, Ctrl or Alt: the function
 // keys by rows of the table, the editing keys with Ctrl alone.
 uint8_t ExtendedCode(const KeyStroke& k) {
@@ -47,30 +54,7 @@ uint8_t ExtendedCode(const KeyStroke& k) {
     return code;
   }
   if (k.ctrl && !k.alt) {
-    switch (code) {
-      case key::kHome:
-        return 119;
-      case key::kUp:
-        return 141;
-      case key::kPageUp:
-        return 132;
-      case key::kLeft:
-        return 115;
-      case key::kRight:
-        return 116;
-      case key::kEnd:
-        return 117;
-      case key::kDown:
-        return 145;
-      case key::kPageDown:
-        return 118;
-      case key::kInsert:
-        return 146;
-      case key::kDelete:
-        return 147;
-      default:
-        break;
-    }
+    if (const uint8_t with_ctrl = Lookup(kEditingWithCtrl, code); with_ctrl != 0) return with_ctrl;
   }
   return code;  // Shift and Alt leave the editing keys as they are
 }

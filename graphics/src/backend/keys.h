@@ -5,8 +5,10 @@
 // combination gives live here alone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 namespace graph {
 
@@ -41,6 +43,24 @@ struct KeyBytes {
 };
 
 KeyBytes Translate(const KeyStroke& stroke);
+
+// One entry of a window system's table of keys: the system's name for a key
+// (a number, or a page's string) and what the key is in the terms above (an
+// extended code, a scan code, a character).
+template <typename Name, typename Value = uint8_t>
+struct KeyEntry {
+  Name name;
+  Value value;
+};
+
+// What `name` is in `table`; 0 when the table does not have it.
+template <typename Name, typename Value, size_t N>
+constexpr Value Lookup(const KeyEntry<Name, Value> (&table)[N],
+                       const std::type_identity_t<Name>& name) {
+  for (const KeyEntry<Name, Value>& entry : table)
+    if (entry.name == name) return entry.value;
+  return Value{};
+}
 
 // The byte of `c` in the built-in font's code page (437): ASCII as itself,
 // the upper half where the page has the character; 0 where it has not.

@@ -1,6 +1,7 @@
 #include "backend/screen_modes.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace graph {
 
@@ -25,6 +26,16 @@ std::vector<Mode> ScreenModes(int width, int height) {
   }
   modes.push_back(maximized);
   return modes;
+}
+
+int ScaleFor(const Mode& mode, int width, int height) {
+  if (mode.maximized || mode.width <= 0 || mode.height <= 0) return 1;
+  if (const char* forced = std::getenv("GRAPH_SCALE"); forced != nullptr && *forced != '\0') {
+    char* end = nullptr;
+    const long n = std::strtol(forced, &end, 10);
+    if (*end == '\0' && n >= 1 && n <= kMaxScale) return static_cast<int>(n);
+  }
+  return std::clamp(std::min(width / mode.width, height / mode.height), 1, kMaxScale);
 }
 
 }  // namespace graph

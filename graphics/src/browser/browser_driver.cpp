@@ -6,7 +6,8 @@
 //
 // Its modes are those of a desktop whose maximized window is the page's
 // viewport: the whole viewport at one canvas pixel per device pixel, and the
-// classic sizes that fit it, each at the largest whole scale that fits.
+// classic sizes that fit it, each at the scale a desktop's window shows it
+// at (screen_modes.h; GRAPH_SCALE comes from the page's environment).
 //
 // What the user does is queued by the page as it happens and taken into the
 // InputQueue whenever the program looks (KeyPressed, ReadKey, the mouse,
@@ -14,6 +15,8 @@
 // program is unwound (Asyncify) and taken up again on a key or on time. A
 // program that only looks, in a loop, is let go to the event loop every few
 // milliseconds, so the page keeps painting and answering.
+#include "browser/browser_driver.h"
+
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -25,7 +28,6 @@
 #include <string_view>
 #include <vector>
 
-#include "backend/backend.h"
 #include "backend/keys.h"
 #include "backend/screen_modes.h"
 #include "browser/page.h"
@@ -46,12 +48,6 @@ Area MeasuredArea() {
   Area area;
   browser::MeasureArea(area.width, area.height);
   return area;
-}
-
-// The largest whole scale at which `mode` fits `area`, at least 1.
-int ScaleFor(const Mode& mode, const Area& area) {
-  if (mode.maximized) return 1;
-  return std::max(1, std::min(area.width / mode.width, area.height / mode.height));
 }
 
 // A pixel's colour as the canvas stores it: red, green, blue, alpha in
@@ -99,7 +95,7 @@ class BrowserBackend final : public Backend {
     dirty_ = screen_.Visual().Whole();
     RequestFrame();
   }
-  bool Resize(const Mode& mode, int16_t) override {
+  bool Resize(const Mode& mode) override {
     Show(mode);
     return true;
   }
@@ -187,7 +183,8 @@ class BrowserBackend final : public Backend {
   void Show(const Mode& mode) {
     CancelFrame();
     image_.assign(static_cast<size_t>(mode.width) * mode.height, 0);
-    browser::ShowCanvas(mode.width, mode.height, ScaleFor(mode, MeasuredArea()));
+    const Area area = MeasuredArea();
+    browser::ShowCanvas(mode.width, mode.height, ScaleFor(mode, area.width, area.height));
     recoloured_ = true;
     dirty_ = Rect{0, 0, mode.width - 1, mode.height - 1};
     RequestFrame();
@@ -253,14 +250,13 @@ class BrowserDriver final : public Driver {
     return modes_;
   }
 
-  std::shared_ptr<Backend> Open(int16_t mode, const Screen& screen, InputQueue& input,
-                                int16_t& error) override {
+  Result<std::shared_ptr<Backend>> Open(int16_t mode, const Screen& screen,
+                                        InputQueue& input) override {
     const std::vector<Mode> modes = Modes();
-    if (mode < 0 || mode >= static_cast<int>(modes.size())) {
-      error = GrInvalidMode;
-      return nullptr;
-    }
-    return std::make_shared<BrowserBackend>(screen, modes[static_cast<size_t>(mode)], input);
+    if (mode < 0 || mode >= static_cast<int>(modes.size()))
+      return Status(Failure::kInvalidMode, "the page has no mode of this number");
+    return std::shared_ptr<Backend>(
+        std::make_shared<BrowserBackend>(screen, modes[static_cast<size_t>(mode)], input));
   }
 
  private:

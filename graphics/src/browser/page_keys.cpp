@@ -1,17 +1,16 @@
 #include "browser/page_keys.h"
 
-#include <array>
-#include <utility>
+#include "base/utf8.h"
 
 namespace graph::browser {
 
 namespace {
 
-using Named = std::pair<std::string_view, uint8_t>;
+using Named = KeyEntry<std::string_view>;
 
 // The extended keys by the names a page gives them, as `code` for the keys
 // of their own and as `key` for the keypad's keys without Num Lock.
-constexpr std::array<Named, 22> kExtended{{
+constexpr Named kExtended[] = {
     {"F1", key::kF1},
     {"F2", 60},
     {"F3", 61},
@@ -34,43 +33,30 @@ constexpr std::array<Named, 22> kExtended{{
     {"PageDown", key::kPageDown},
     {"Insert", key::kInsert},
     {"Delete", key::kDelete},
-}};
+};
 
 // Other keys KeyDown knows, by `code`.
-constexpr std::array<Named, 12> kOtherScans{{
-    {"Escape", key::kEscScan},
-    {"Backspace", key::kBackspaceScan},
-    {"Tab", key::kTabScan},
-    {"Enter", key::kEnterScan},
-    {"NumpadEnter", key::kEnterScan},
-    {"ControlLeft", key::kCtrlScan},
-    {"ControlRight", key::kCtrlScan},
-    {"ShiftLeft", key::kShiftScan},
-    {"ShiftRight", key::kShiftScan},
-    {"AltLeft", key::kAltScan},
-    {"AltRight", key::kAltScan},
-    {"Space", key::kSpaceScan},
-}};
+constexpr Named kOtherScans[] = {
+    {"Escape", key::kEscScan},        {"Backspace", key::kBackspaceScan},
+    {"Tab", key::kTabScan},           {"Enter", key::kEnterScan},
+    {"NumpadEnter", key::kEnterScan}, {"ControlLeft", key::kCtrlScan},
+    {"ControlRight", key::kCtrlScan}, {"ShiftLeft", key::kShiftScan},
+    {"ShiftRight", key::kShiftScan},  {"AltLeft", key::kAltScan},
+    {"AltRight", key::kAltScan},      {"Space", key::kSpaceScan},
+};
 
 // Keys that type a control character, by `key`.
-constexpr std::array<Named, 4> kControls{{
+constexpr Named kControls[] = {
     {"Enter", 13},
     {"Escape", 27},
     {"Backspace", 8},
     {"Tab", 9},
-}};
-
-template <size_t N>
-uint8_t Find(const std::array<Named, N>& table, std::string_view name) {
-  for (const auto& [n, value] : table)
-    if (n == name) return value;
-  return 0;
-}
+};
 
 // The extended key's code, or 0.
 uint8_t Extended(const PageKey& k) {
-  if (k.code.starts_with("Numpad")) return Find(kExtended, k.key);  // Num Lock off
-  return Find(kExtended, k.code);
+  if (k.code.starts_with("Numpad")) return Lookup(kExtended, k.key);  // Num Lock off
+  return Lookup(kExtended, k.code);
 }
 
 // The letter or digit of a "KeyA" or "Digit1" place, lower case; 0 otherwise.
@@ -85,16 +71,8 @@ char32_t PlaceCharacter(std::string_view code) {
 // The one character `text` (UTF-8) is; 0 when it is none or more than one.
 char32_t OneCharacter(std::string_view text) {
   if (text.empty()) return 0;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const size_t size = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (size == 0 || text.size() != size) return 0;
-  char32_t c = size == 1 ? lead : lead & (0x7F >> size);
-  for (size_t i = 1; i < size; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    c = c << 6 | (next & 0x3F);
-  }
-  return c;
+  const Utf8Character c = FirstCharacter(text);
+  return c.code != kNotUtf8 && c.size == text.size() ? c.code : 0;
 }
 
 }  // namespace
@@ -102,7 +80,7 @@ char32_t OneCharacter(std::string_view text) {
 uint8_t PageScanCode(const PageKey& k) {
   if (const char32_t c = PlaceCharacter(k.code); c != 0) return ScanOfCharacter(c);
   if (const uint8_t extended = Extended(k); extended != 0) return extended;
-  return Find(kOtherScans, k.code);
+  return Lookup(kOtherScans, k.code);
 }
 
 KeyStroke PageStroke(const PageKey& k) {
@@ -112,7 +90,7 @@ KeyStroke PageStroke(const PageKey& k) {
   stroke.alt = k.alt;
   stroke.extended = Extended(k);
   if (stroke.extended != 0) return stroke;
-  if (const uint8_t control = Find(kControls, k.key); control != 0) {
+  if (const uint8_t control = Lookup(kControls, k.key); control != 0) {
     stroke.character = control;
   } else if (k.meta) {
     // The system's own shortcuts are not keys of the program's.

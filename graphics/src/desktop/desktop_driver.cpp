@@ -1,9 +1,7 @@
-// The desktop driver: its modes are those of the desktop, and an open mode is
-// a window kept by a thread of its own, which is the back end (window_thread.h).
+#include "desktop/desktop_driver.h"
+
 #include <memory>
 
-#include "backend/backend.h"
-#include "desktop/test_hook.h"
 #include "desktop/window_thread.h"
 #include "graph/graph.h"
 
@@ -28,24 +26,17 @@ class DesktopDriverImpl final : public Driver {
   // or holding a window) they are the ones it measured.
   std::vector<Mode> Modes() override { return Current()->Modes(); }
 
-  std::shared_ptr<Backend> Open(int16_t mode, const Screen& screen, InputQueue& input,
-                                int16_t& error) override {
+  Result<std::shared_ptr<Backend>> Open(int16_t mode, const Screen& screen,
+                                        InputQueue& input) override {
     std::shared_ptr<WindowThread> thread = Current();
-    if (mode < 0 || mode >= static_cast<int>(thread->Modes().size())) {
-      error = GrInvalidMode;
-      return nullptr;
-    }
-    if (thread->Opened() || !thread->Open(mode, screen, input)) {
-      error = GrError;
-      return nullptr;
-    }
+    if (mode < 0 || mode >= static_cast<int>(thread->Modes().size()))
+      return Status(Failure::kInvalidMode, "the desktop has no mode of this number");
+    if (Status opened = thread->Open(mode, screen, input); !opened.Ok()) return opened;
     // The library's state owns it from now on; it ends as graphics close.
     detected_.reset();
     open_ = thread;
-    return thread;
+    return std::shared_ptr<Backend>(thread);
   }
-
-  std::shared_ptr<WindowThread> OpenWindow() const { return open_.lock(); }
 
  private:
   std::shared_ptr<WindowThread> Current() {
@@ -59,24 +50,11 @@ class DesktopDriverImpl final : public Driver {
   std::weak_ptr<WindowThread> open_;        // holding the window graphics opened
 };
 
-DesktopDriverImpl& TheDriver() {
-  static DesktopDriverImpl driver;
-  return driver;
-}
-
 }  // namespace
 
 Driver& DesktopWindowDriver() {
-  return TheDriver();
+  static DesktopDriverImpl driver;
+  return driver;
 }
-
-namespace desktop {
-
-uint64_t RepaintsSoFar() {
-  const std::shared_ptr<WindowThread> open = TheDriver().OpenWindow();
-  return open ? open->Repaints() : 0;
-}
-
-}  // namespace desktop
 
 }  // namespace graph

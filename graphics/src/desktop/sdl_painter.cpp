@@ -15,7 +15,7 @@ namespace {
 
 // Through SDL's window surface: SDL keeps a window-sized framebuffer and
 // converts the indices into it on every blit.
-class SurfacePainter final : public Painter {
+class SurfacePainter final : public WindowPainter {
  public:
   SurfacePainter(SDL_Window* window, int scale) : window_(window), scale_(scale) {}
   ~SurfacePainter() override {
@@ -25,11 +25,12 @@ class SurfacePainter final : public Painter {
   void Paint(const SurfaceCopy& copy, const Rect& area) override {
     SDL_Surface* target = SDL_GetWindowSurface(window_);  // a new one after a resize
     if (target == nullptr || !Wrap(copy)) return Unpaintable();
-    const bool whole = area.w == copy.Width() && area.h == copy.Height();
+    const int w = area.right - area.left + 1, h = area.bottom - area.top + 1;
+    const bool whole = w == copy.Width() && h == copy.Height();
     if (whole && (target->w > copy.Width() * scale_ || target->h > copy.Height() * scale_))
       Black(target);
-    SDL_Rect from{area.x, area.y, area.w, area.h};
-    SDL_Rect to{area.x * scale_, area.y * scale_, area.w * scale_, area.h * scale_};
+    SDL_Rect from{area.left, area.top, w, h};
+    SDL_Rect to{area.left * scale_, area.top * scale_, w * scale_, h * scale_};
     // Each page pixel a block of whole pixels: the stretch picks the nearest.
     const int blitted = scale_ == 1 ? SDL_BlitSurface(source_, &from, target, &to)
                                     : SDL_BlitScaled(source_, &from, target, &to);
@@ -101,7 +102,7 @@ bool X11Window(SDL_Window* window, Display*& display, Window& id) {
 
 }  // namespace
 
-std::unique_ptr<Painter> PainterFor(SDL_Window* window, int scale, std::string& why) {
+std::unique_ptr<WindowPainter> PainterFor(SDL_Window* window, int scale, std::string& why) {
 #ifdef GRAPH_HAVE_X11
   Display* display;
   Window id;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "desktop/painter.h"
 #include "desktop/surface_copy.h"
+#include "desktop/window_painter.h"
 
 namespace graph::desktop {
 
@@ -15,7 +15,7 @@ namespace graph::desktop {
 // server on X11 (x11_painter.h), which needs no window-sized buffer in between; through SDL's
 // window surface elsewhere. Null, with the reason in `why`, when the window cannot be painted at
 // all.
-std::unique_ptr<Painter> PainterFor(SDL_Window* window, int scale, std::string& why);
+std::unique_ptr<WindowPainter> PainterFor(SDL_Window* window, int scale, std::string& why);
 
 // Sets SDL up to make the next windows in the visual the desktop is shown in,
 // where the window system has visuals; `window` is one on the same display.

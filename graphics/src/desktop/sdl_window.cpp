@@ -14,6 +14,9 @@
 #include <string_view>
 
 #include "backend/keys.h"
+#include "backend/screen_modes.h"
+#include "base/utf8.h"
+#include "desktop/key_tables.h"
 #include "desktop/sdl_painter.h"
 #include "desktop/window_system.h"
 
@@ -98,6 +101,12 @@ bool StartVideo() {
   if (headless) SDL_Quit();
   return !headless;
 }
+
+GRAPH_CHECK_KEYS(GRAPH_SDL_EXTENDED_KEYS)
+GRAPH_CHECK_KEYS(GRAPH_SDL_KEYPAD_EDITING_KEYS)
+GRAPH_CHECK_KEYS(GRAPH_SDL_SCAN_KEYS)
+GRAPH_CHECK_KEYS(GRAPH_SDL_CHARACTER_KEYS)
+GRAPH_CHECK_KEYS(GRAPH_SDL_CONTROL_KEYS)
 
 // Whether a window event means the window's pixels must be put there again.
 bool NeedsRepaint(Uint8 event) {
@@ -270,7 +279,7 @@ class SdlWindowSystem final : public WindowSystem {
           pressed = 0;
           break;
         }
-        if (pressed == 0) pressed = ScanCode(key.scancode, key.mod);
+        if (pressed == 0) pressed = sdl_keys::Scan(key.scancode, (key.mod & KMOD_NUM) != 0);
         if (pressed != 0) input_->Held(pressed, true);
         input_->Key(Translate(Stroke(key)).View());
         break;
@@ -279,13 +288,13 @@ class SdlWindowSystem final : public WindowSystem {
         Typed(event.text.text);
         break;
       case SDL_MOUSEMOTION:
-        input_->Move(Clamp(event.motion.x), Clamp(event.motion.y));
+        input_->Move(Page(event.motion.x), Page(event.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (const uint16_t button = Button(event.button.button); button != 0)
           input_->Mouse(PointerEvent{event.type == SDL_MOUSEBUTTONDOWN ? kPress : kRelease, button,
-                                     Clamp(event.button.x), Clamp(event.button.y)});
+                                     Page(event.button.x), Page(event.button.y)});
         break;
       case SDL_MOUSEWHEEL: {
         int y = event.wheel.y;
@@ -293,7 +302,7 @@ class SdlWindowSystem final : public WindowSystem {
         int px = 0, py = 0;
         SDL_GetMouseState(&px, &py);
         for (int i = 0; i < std::abs(y); ++i)
-          input_->Mouse(PointerEvent{y > 0 ? kWheelUp : kWheelDown, 0, Clamp(px), Clamp(py)});
+          input_->Mouse(PointerEvent{y > 0 ? kWheelUp : kWheelDown, 0, Page(px), Page(py)});
         break;
       }
       default:
@@ -302,9 +311,8 @@ class SdlWindowSystem final : public WindowSystem {
   }
 
   // A window position in page pixels.
-  int16_t Clamp(int v) const {
-    const int page = v >= 0 ? v / scale_ : -((-v + scale_ - 1) / scale_);
-    return static_cast<int16_t>(std::clamp(page, -32768, 32767));
+  int16_t Page(int v) const {
+    return PageCoordinate(v, scale_);
   }
 
   static uint16_t Button(Uint8 button) {
@@ -320,101 +328,6 @@ class SdlWindowSystem final : public WindowSystem {
     }
   }
 
-  // The keypad's keys without Num Lock: the editing keys they are labelled with.
-  static uint8_t KeypadEditing(SDL_Scancode code) {
-    switch (code) {
-      case SDL_SCANCODE_KP_7:
-        return key::kHome;
-      case SDL_SCANCODE_KP_8:
-        return key::kUp;
-      case SDL_SCANCODE_KP_9:
-        return key::kPageUp;
-      case SDL_SCANCODE_KP_4:
-        return key::kLeft;
-      case SDL_SCANCODE_KP_6:
-        return key::kRight;
-      case SDL_SCANCODE_KP_1:
-        return key::kEnd;
-      case SDL_SCANCODE_KP_2:
-        return key::kDown;
-      case SDL_SCANCODE_KP_3:
-        return key::kPageDown;
-      case SDL_SCANCODE_KP_0:
-        return key::kInsert;
-      case SDL_SCANCODE_KP_PERIOD:
-        return key::kDelete;
-      default:
-        return 0;
-    }
-  }
-
-  // The extended key's code, or 0.
-  static uint8_t Extended(SDL_Scancode code, Uint16 mod) {
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10)
-      return static_cast<uint8_t>(key::kF1 + (code - SDL_SCANCODE_F1));
-    switch (code) {
-      case SDL_SCANCODE_F11:
-        return key::kF11;
-      case SDL_SCANCODE_F12:
-        return key::kF12;
-      case SDL_SCANCODE_HOME:
-        return key::kHome;
-      case SDL_SCANCODE_UP:
-        return key::kUp;
-      case SDL_SCANCODE_PAGEUP:
-        return key::kPageUp;
-      case SDL_SCANCODE_LEFT:
-        return key::kLeft;
-      case SDL_SCANCODE_RIGHT:
-        return key::kRight;
-      case SDL_SCANCODE_END:
-        return key::kEnd;
-      case SDL_SCANCODE_DOWN:
-        return key::kDown;
-      case SDL_SCANCODE_PAGEDOWN:
-        return key::kPageDown;
-      case SDL_SCANCODE_INSERT:
-        return key::kInsert;
-      case SDL_SCANCODE_DELETE:
-        return key::kDelete;
-      default:
-        return (mod & KMOD_NUM) ? 0 : KeypadEditing(code);
-    }
-  }
-
-  // The PC scan code KeyDown knows the key by, or 0.
-  static uint8_t ScanCode(SDL_Scancode code, Uint16 mod) {
-    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
-      return ScanOfCharacter(static_cast<char32_t>('a' + (code - SDL_SCANCODE_A)));
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0)
-      return static_cast<uint8_t>(2 + (code - SDL_SCANCODE_1));
-    if (const uint8_t extended = Extended(code, mod); extended != 0) return extended;
-    switch (code) {
-      case SDL_SCANCODE_ESCAPE:
-        return key::kEscScan;
-      case SDL_SCANCODE_BACKSPACE:
-        return key::kBackspaceScan;
-      case SDL_SCANCODE_TAB:
-        return key::kTabScan;
-      case SDL_SCANCODE_RETURN:
-      case SDL_SCANCODE_KP_ENTER:
-        return key::kEnterScan;
-      case SDL_SCANCODE_LCTRL:
-      case SDL_SCANCODE_RCTRL:
-        return key::kCtrlScan;
-      case SDL_SCANCODE_LSHIFT:
-      case SDL_SCANCODE_RSHIFT:
-        return key::kShiftScan;
-      case SDL_SCANCODE_LALT:
-      case SDL_SCANCODE_RALT:
-        return key::kAltScan;
-      case SDL_SCANCODE_SPACE:
-        return key::kSpaceScan;
-      default:
-        return 0;
-    }
-  }
-
   // What a key press types outside the text events: extended keys, Enter,
   // Esc, Backspace, Tab, and letters and digits with Ctrl or Alt.
   static KeyStroke Stroke(const SDL_Keysym& key) {
@@ -422,27 +335,12 @@ class SdlWindowSystem final : public WindowSystem {
     k.shift = (key.mod & KMOD_SHIFT) != 0;
     k.ctrl = (key.mod & KMOD_CTRL) != 0;
     k.alt = (key.mod & KMOD_ALT) != 0 && (key.mod & KMOD_MODE) == 0;
-    k.extended = Extended(key.scancode, key.mod);
+    k.extended = sdl_keys::Extended(key.scancode, (key.mod & KMOD_NUM) != 0);
     if (k.extended != 0) return k;
-    switch (key.sym) {
-      case SDLK_RETURN:
-      case SDLK_KP_ENTER:
-        k.character = 13;
-        break;
-      case SDLK_ESCAPE:
-        k.character = 27;
-        break;
-      case SDLK_BACKSPACE:
-        k.character = 8;
-        break;
-      case SDLK_TAB:
-        k.character = 9;
-        break;
-      default:
-        if ((k.ctrl || k.alt) && ScanOfCharacter(static_cast<char32_t>(key.sym)) != 0)
-          k.character = static_cast<char32_t>(key.sym);
-        break;
-    }
+    k.character = sdl_keys::Control(key.sym);
+    if (k.character == 0 && (k.ctrl || k.alt) &&
+        ScanOfCharacter(static_cast<char32_t>(key.sym)) != 0)
+      k.character = static_cast<char32_t>(key.sym);
     return k;
   }
 
@@ -450,12 +348,10 @@ class SdlWindowSystem final : public WindowSystem {
   void Typed(const char* utf8) {
     const SDL_Keymod mod = SDL_GetModState();
     if ((mod & KMOD_CTRL) || ((mod & KMOD_ALT) && !(mod & KMOD_MODE))) return;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p != 0;) {
-      char32_t c = *p++;
-      int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-      if (more > 0) c &= 0x3F >> more;
-      for (; more > 0 && (*p & 0xC0) == 0x80; --more) c = (c << 6) | (*p++ & 0x3F);
-      if (more == 0) input_->Key(Translate(KeyStroke{0, c}).View());
+    for (std::string_view rest = utf8; !rest.empty();) {
+      const Utf8Character c = FirstCharacter(rest);
+      if (c.code != kNotUtf8) input_->Key(Translate(KeyStroke{0, c.code}).View());
+      rest.remove_prefix(c.size);
     }
   }
 
@@ -464,7 +360,7 @@ class SdlWindowSystem final : public WindowSystem {
   int scale_ = 1;
   SDL_Window* window_ = nullptr;
   std::array<uint8_t, SDL_NUM_SCANCODES> pressed_{};  // by SDL scan code: what its press set
-  std::unique_ptr<Painter> painter_;
+  std::unique_ptr<WindowPainter> painter_;
   const SurfaceCopy* copy_ = nullptr;
   std::string title_ = kWindowTitle;
   Uint32 painted_at_ = 0;

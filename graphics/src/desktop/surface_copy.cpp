@@ -18,8 +18,8 @@ SurfaceCopy::~SurfaceCopy() {
   std::free(pixels_);
 }
 
-Rect SurfaceCopy::Update(const graph::Surface& from, const graph::Rect& area) {
-  const graph::Rect r = area.Intersect(from.Whole()).Intersect({0, 0, width_ - 1, height_ - 1});
+Rect SurfaceCopy::Update(const Surface& from, const Rect& area) {
+  const Rect r = area.Intersect(from.Whole()).Intersect(Whole());
   if (r.Empty()) return Rect{};
   const int w = r.right - r.left + 1;
   for (int y = r.top; y <= r.bottom; ++y) {
@@ -27,7 +27,7 @@ Rect SurfaceCopy::Update(const graph::Surface& from, const graph::Rect& area) {
     std::memcpy(pixels_ + static_cast<size_t>(y) * stride_ + r.left, from.Row(y) + r.left,
                 static_cast<size_t>(w));
   }
-  return Rect{r.left, r.top, w, r.bottom - r.top + 1};
+  return r;
 }
 
 bool SurfaceCopy::Recolour(const Palette& colours) {

@@ -3,7 +3,6 @@
 // pages, so drawing goes on while the window repaints.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -11,19 +10,6 @@
 #include "surface/surface.h"
 
 namespace graph::desktop {
-
-// A rectangle of surface pixels; empty when w or h is 0.
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-  bool Empty() const { return w <= 0 || h <= 0; }
-  // The smallest rectangle holding both.
-  Rect Union(const Rect& o) const {
-    if (Empty()) return o;
-    if (o.Empty()) return *this;
-    const int left = std::min(x, o.x), top = std::min(y, o.y);
-    return {left, top, std::max(x + w, o.x + o.w) - left, std::max(y + h, o.y + o.h) - top};
-  }
-};
 
 class SurfaceCopy {
  public:
@@ -37,7 +23,7 @@ class SurfaceCopy {
   bool Ok() const { return pixels_ != nullptr; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  Rect Whole() const { return Rect{0, 0, width_, height_}; }
+  Rect Whole() const { return Rect{0, 0, width_ - 1, height_ - 1}; }
   // Bytes from one row to the next: the width rounded up to four, the row
   // alignment that device-independent bitmaps need.
   int Stride() const { return stride_; }
@@ -54,7 +40,7 @@ class SurfaceCopy {
 
   // Copies `area` of `from` (page coordinates; what of it lies on both the
   // page and the copy) and returns it as the part of the window to paint.
-  Rect Update(const graph::Surface& from, const graph::Rect& area);
+  Rect Update(const Surface& from, const Rect& area);
   // Takes `colours`; whether they differ from the copy's, which then changes
   // how every pixel looks.
   bool Recolour(const Palette& colours);

@@ -16,11 +16,15 @@
 #include <string>
 
 #include "backend/keys.h"
+#include "backend/screen_modes.h"
+#include "desktop/key_tables.h"
 #include "desktop/window_system.h"
 
 namespace graph::desktop {
 
 namespace {
+
+GRAPH_CHECK_KEYS(GRAPH_WIN32_EXTENDED_KEYS)
 
 constexpr wchar_t kClassName[] = L"GraphLibraryWindow";
 constexpr UINT kWakeMessage = WM_APP + 1;
@@ -218,25 +222,24 @@ class Win32WindowSystem final : public WindowSystem {
   // as one top-down bitmap, which DWORD-aligned rows allow.
   void Blit(HDC dc, Rect area) {
     if (copy_ == nullptr) return;
-    area.w = std::min(area.x + area.w, copy_->Width()) - area.x;
-    area.h = std::min(area.y + area.h, copy_->Height()) - area.y;
-    if (area.x < 0 || area.y < 0 || area.Empty()) return;
+    area = area.Intersect(copy_->Whole());
+    if (area.Empty()) return;
+    const int x = area.left, y = area.top, w = area.right - x + 1, h = area.bottom - y + 1;
     if (colours_version_ != copy_->ColoursVersion()) SetColours(*copy_);
     bitmap_.header.biWidth = copy_->Width();
-    bitmap_.header.biHeight = -area.h;
-    const uint8_t* rows = copy_->Pixels() + static_cast<size_t>(area.y) * copy_->Stride();
+    bitmap_.header.biHeight = -h;
+    const uint8_t* rows = copy_->Pixels() + static_cast<size_t>(y) * copy_->Stride();
     const auto* info = reinterpret_cast<const BITMAPINFO*>(&bitmap_);
     if (scale_ == 1) {
-      SetDIBitsToDevice(dc, area.x, area.y, static_cast<DWORD>(area.w), static_cast<DWORD>(area.h),
-                        area.x, 0, 0, static_cast<UINT>(area.h), rows, info, DIB_RGB_COLORS);
+      SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(w), static_cast<DWORD>(h), x, 0, 0,
+                        static_cast<UINT>(h), rows, info, DIB_RGB_COLORS);
       return;
     }
     // Each page pixel a block of whole pixels, nothing blended. The source
     // is the bitmap's full height, which leaves no doubt where its rows start.
     SetStretchBltMode(dc, COLORONCOLOR);
     const int s = scale_;
-    StretchDIBits(dc, area.x * s, area.y * s, area.w * s, area.h * s, area.x, 0, area.w, area.h,
-                  rows, info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, x * s, y * s, w * s, h * s, x, 0, w, h, rows, info, DIB_RGB_COLORS, SRCCOPY);
   }
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -251,10 +254,8 @@ class Win32WindowSystem final : public WindowSystem {
         PAINTSTRUCT paint;
         if (BeginPaint(window, &paint) != nullptr) {
           const RECT& r = paint.rcPaint;
-          const int s = self->scale_;  // in page pixels: every block it touches
-          const int left = r.left / s, top = r.top / s;
-          self->exposed_ = self->exposed_.Union(
-              Rect{left, top, (r.right + s - 1) / s - left, (r.bottom + s - 1) / s - top});
+          self->exposed_ =
+              self->exposed_.Union(PageArea(r.left, r.top, r.right, r.bottom, self->scale_));
           self->woken_ = true;
           EndPaint(window, &paint);
         }
@@ -311,64 +312,19 @@ class Win32WindowSystem final : public WindowSystem {
     return DefWindowProcW(window, message, w, l);
   }
 
-  // A client-area coordinate from a message's 16 bits.
   // A client-area coordinate from a message's 16 bits, in page pixels.
   int16_t Coordinate(WORD v) const { return Page(static_cast<int16_t>(v)); }
-  int16_t Page(int v) const {
-    return static_cast<int16_t>(v >= 0 ? v / scale_ : -((-v + scale_ - 1) / scale_));
-  }
+  int16_t Page(int v) const { return PageCoordinate(v, scale_); }
 
   static bool Held(int virtual_key) { return (GetKeyState(virtual_key) & 0x8000) != 0; }
 
-  // The extended key's code for a virtual key (the keypad's keys without
-  // Num Lock come as the editing keys), or 0.
-  static uint8_t Extended(WPARAM vk) {
-    if (vk >= VK_F1 && vk <= VK_F10) return static_cast<uint8_t>(key::kF1 + (vk - VK_F1));
-    switch (vk) {
-      case VK_F11:
-        return key::kF11;
-      case VK_F12:
-        return key::kF12;
-      case VK_HOME:
-        return key::kHome;
-      case VK_UP:
-        return key::kUp;
-      case VK_PRIOR:
-        return key::kPageUp;
-      case VK_LEFT:
-        return key::kLeft;
-      case VK_RIGHT:
-        return key::kRight;
-      case VK_END:
-        return key::kEnd;
-      case VK_DOWN:
-        return key::kDown;
-      case VK_NEXT:
-        return key::kPageDown;
-      case VK_INSERT:
-        return key::kInsert;
-      case VK_DELETE:
-        return key::kDelete;
-      default:
-        return 0;
-    }
-  }
-
-  // The scan code KeyDown knows a key by: the system's own, with the right
-  // hand Shift, Ctrl and Alt and the keypad's Enter as the left ones.
-  static uint8_t ScanCode(WPARAM vk, LPARAM l) {
-    if (vk == VK_F11) return key::kF11;
-    if (vk == VK_F12) return key::kF12;
-    const auto scan = static_cast<uint8_t>((l >> 16) & 0xFF);
-    if (scan == 0x36) return key::kShiftScan;  // the right Shift
-    return scan;  // the extended bit aside, Ctrl, Alt and Enter share theirs
-  }
-
   void Key(UINT message, WPARAM vk, LPARAM l) {
     const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-    if (const uint8_t scan = ScanCode(vk, l); scan != 0) input_->Held(scan, down);
+    const auto system_scan = static_cast<uint8_t>((l >> 16) & 0xFF);
+    if (const uint8_t scan = win32_keys::Scan(static_cast<unsigned>(vk), system_scan); scan != 0)
+      input_->Held(scan, down);
     if (!down) return;
-    if (const uint8_t extended = Extended(vk); extended != 0) {
+    if (const uint8_t extended = win32_keys::Extended(static_cast<unsigned>(vk)); extended != 0) {
       const bool alt = (l & (1L << 29)) != 0;
       input_->Key(Translate(KeyStroke{extended, 0, Held(VK_SHIFT), Held(VK_CONTROL), alt}).View());
     }

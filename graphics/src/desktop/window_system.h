@@ -8,13 +8,15 @@
 // it.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "backend/backend.h"
-#include "backend/input.h"
-#include "desktop/painter.h"
+#include "backend/input_queue.h"
 #include "desktop/surface_copy.h"
+#include "desktop/window_painter.h"
 
 namespace graph::desktop {
 
@@ -29,7 +31,7 @@ class WindowSystem {
   virtual bool MeasureMaximized(int& width, int& height) = 0;
 
   // Creates the window for `mode` (maximized, or at the mode's size times
-  // ScaleFor: each page pixel a square block of window pixels), black,
+  // ScaleFor of the maximized window's client area, screen_modes.h), black,
   // and shows it; from then on it shows `copy`, which outlives the window
   // and is read only in Paint(). False, with the reason in `why`, when it
   // cannot be made.
@@ -74,12 +76,20 @@ class WindowSystem {
   InputQueue* input_ = nullptr;
 };
 
-// The whole scale a window shows `mode` at, on a desktop whose maximized
-// window has a client area of `width` x `height`: the largest that fits (at
-// most kMaxScale), 1 for a mode that does not fit twice. GRAPH_SCALE=N in
-// the environment forces N (1 to kMaxScale; 1 turns scaling off; other values
-// are ignored). The maximized mode is always at 1.
-int ScaleFor(const Mode& mode, int width, int height);
+// A window coordinate (left of or above the window too) in page pixels at
+// `scale`: the page pixel whose block holds it, within what a mouse event
+// carries.
+inline int16_t PageCoordinate(int window, int scale) {
+  const int page = window >= 0 ? window / scale : -((-window + scale - 1) / scale);
+  return static_cast<int16_t>(std::clamp(page, -32768, 32767));
+}
+
+// The page pixels whose blocks at `scale` a part of the window touches, from
+// (left, top) to (right, bottom) excluded, in window pixels.
+inline Rect PageArea(int left, int top, int right, int bottom, int scale) {
+  return Rect{left / scale, top / scale, (right + scale - 1) / scale - 1,
+              (bottom + scale - 1) / scale - 1};
+}
 
 // Starts this build's window system on the calling thread, which becomes the
 // window thread. Null when it cannot start (no display to connect to).

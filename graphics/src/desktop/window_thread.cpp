@@ -31,25 +31,28 @@ WindowThread::~WindowThread() {
   End();
 }
 
-bool WindowThread::Open(int mode, const Screen& screen, InputQueue& input) {
-  if (!running_ || opened_ || mode < 0 || mode >= static_cast<int>(modes_.size())) return false;
+Status WindowThread::Open(int mode, const Screen& screen, InputQueue& input) {
+  if (!running_ || opened_ || mode < 0 || mode >= static_cast<int>(modes_.size()))
+    return Status(Failure::kSystem, "the window thread has no window of this mode to make");
   screen_ = &screen;
   std::unique_lock lock(control_);
   input_ = &input;
   request_ = Request::kOpen;
-  requested_mode_ = mode;
+  requested_mode_ = modes_[mode];
   control_changed_.notify_all();
   control_changed_.wait(lock, [&] { return phase_ == Phase::kWindow || phase_ == Phase::kEnded; });
   const bool ok = phase_ == Phase::kWindow;
+  std::string why;
+  why.swap(failure_);
   request_ = Request::kNone;
   lock.unlock();
   if (!ok) {
     thread_.join();
     running_ = false;
-    return false;
+    return Status(Failure::kSystem, why);
   }
   opened_ = true;
-  return true;
+  return Status();
 }
 
 bool WindowThread::Take(const graph::Rect& box) {
@@ -81,7 +84,7 @@ void WindowThread::Recolour() {
   if (wake) system_->Wake();
 }
 
-bool WindowThread::Ask(Request request, int mode) {
+bool WindowThread::Ask(Request request, const Mode& mode) {
   if (!running_) return false;
   std::unique_lock lock(control_);
   if (phase_ != Phase::kWindow) return false;  // the window went with the program's end
@@ -99,9 +102,8 @@ bool WindowThread::Ask(Request request, int mode) {
 
 // The new window and its copy are black, in the default colours: the pages,
 // whole, in their colours go there.
-bool WindowThread::Resize(const Mode&, int16_t number) {
-  if (number < 0 || number >= static_cast<int>(modes_.size())) return false;
-  if (!Ask(Request::kMode, number)) return false;
+bool WindowThread::Resize(const Mode& mode) {
+  if (!Ask(Request::kMode, mode)) return false;
   Flip();
   Recolour();
   return true;
@@ -187,7 +189,7 @@ void WindowThread::Run() noexcept {
     std::unique_lock lock(control_);
     control_changed_.wait(lock, [this] { return request_ != Request::kNone; });
     request = request_;
-    mode = modes_[requested_mode_];
+    mode = requested_mode_;
     if (request == Request::kOpen) phase_ = Phase::kOpening;
   }
 
@@ -276,6 +278,13 @@ bool WindowThread::MakeWindow(const Mode& mode) noexcept {
   if (!copy) {
     if (reason[0] == '\0') std::snprintf(reason, sizeof reason, "the window system gave no reason");
     system_->ReportNoWindow(reason);
+    char sentence[320];
+    std::snprintf(sentence, sizeof sentence, "the drawing window could not be created: %s", reason);
+    std::lock_guard lock(control_);
+    try {
+      failure_ = sentence;
+    } catch (const std::bad_alloc&) {  // the kind of failure says enough
+    }
     return false;
   }
   std::lock_guard lock(copy_lock_);
@@ -321,7 +330,7 @@ void WindowThread::Serve() {
 
 void WindowThread::Answer() {
   Request request;
-  int mode;
+  Mode mode;
   {
     std::lock_guard lock(control_);
     asked_.store(false);
@@ -331,7 +340,7 @@ void WindowThread::Answer() {
   bool done = true;
   if (request == Request::kMode) {
     DropWindow();
-    done = MakeWindow(modes_[mode]);
+    done = MakeWindow(mode);
     if (done)
       input_->NewWindow();  // after the user's close a new start; after a hide, keys again
     else
@@ -357,7 +366,6 @@ void WindowThread::Refresh(const Rect& exposed) {
   pending_ = false;
   if (area.Empty()) return;
   system_->Paint(area);
-  repaints_.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace graph::desktop

@@ -44,29 +44,22 @@ class WindowThread final : public Backend {
 
   // Whether the thread still runs (and so may open a window or holds one).
   bool Running() const { return running_; }
-  // Whether a window has been opened on this thread (it may since have been
-  // closed by the user).
-  bool Opened() const { return opened_; }
-
-  // Creates the window for `mode` showing `screen`, its keys and mouse going
-  // to `input`, and returns once it exists. False when it cannot be created
-  // (the user has been told why, and has dismissed the message); the thread
-  // has then ended.
-  bool Open(int mode, const Screen& screen, InputQueue& input);
+  // Creates the window for mode number `mode` showing `screen`, its keys and
+  // mouse going to `input`, and returns once it exists. Fails (kSystem) when
+  // the thread has had its window already, or when the window cannot be
+  // created: the user has been told why, and has dismissed the message; the
+  // thread has then ended.
+  Status Open(int mode, const Screen& screen, InputQueue& input);
 
   // The back end (backend.h), on the drawing thread. Resize and Hide return
   // once the window thread has done them.
   void Present(const graph::Rect& box) override;
   void Flip() override;
   void Recolour() override;
-  bool Resize(const Mode& mode, int16_t number) override;
+  bool Resize(const Mode& mode) override;
   void Hide() override;
   void SetTitle(std::string_view title) override;
   void ShowPointer(bool shown) override;
-
-  // The paints of what drawing changed so far (the desktop's own repaint
-  // requests not counted): for tests and benchmarks, through test_hook.h.
-  uint64_t Repaints() const { return repaints_.load(); }
 
   // Destroys the window if there still is one, stops the window system and
   // returns once the thread has ended. Safe to call more than once.
@@ -85,7 +78,7 @@ class WindowThread final : public Backend {
   bool StartSystem() noexcept;
   // A black window for `mode`, showing a black copy, which becomes the
   // shared one. False when either cannot be had: the user has been told why
-  // and has dismissed the message.
+  // (kept in failure_) and has dismissed the message.
   bool MakeWindow(const Mode& mode) noexcept;
   // Destroys the window and its copy.
   void DropWindow();
@@ -103,9 +96,9 @@ class WindowThread final : public Backend {
   // Copies `box` of the visual page into the copy (under copy_lock_) and
   // says whether the window thread must be woken for it.
   bool Take(const graph::Rect& box);
-  // Asks for `request` and waits for the answer: false when the thread did
-  // not do it.
-  bool Ask(Request request, int mode = 0);
+  // Asks for `request` (a new window: for `mode`) and waits for the answer:
+  // false when the thread did not do it.
+  bool Ask(Request request, const Mode& mode = Mode{});
 
   std::thread thread_;
   std::exception_ptr start_failure_;  // written before the thread leaves kStarting
@@ -113,7 +106,8 @@ class WindowThread final : public Backend {
   std::condition_variable control_changed_;
   Request request_ = Request::kNone;    // guarded by control_
   Phase phase_ = Phase::kStarting;      // guarded by control_
-  int requested_mode_ = 0;              // guarded by control_
+  Mode requested_mode_;                 // guarded by control_
+  std::string failure_;                 // why the last window could not be made; likewise
   bool answer_ = false;                 // guarded by control_; valid once request_ is kNone
   std::atomic<bool> asked_ = false;     // a request waits; read by the event loop between waits
   std::atomic<bool> end_ = false;       // read by the event loop between waits
@@ -128,7 +122,6 @@ class WindowThread final : public Backend {
   std::unique_ptr<SurfaceCopy> copy_;  // guarded by copy_lock_
   Rect dirty_;                         // guarded by copy_lock_
   bool pending_ = false;               // guarded by copy_lock_: woken, not painted yet
-  std::atomic<uint64_t> repaints_ = 0;
 
   // Written by the window thread before it leaves kStarting; the window
   // system lives until the thread ends, so Wake() always has one to call.

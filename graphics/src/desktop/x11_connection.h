@@ -5,7 +5,7 @@
 // had closed it, and the program goes on.
 #pragma once
 
-#include <X11/Xlib.h>
+#include "desktop/xlib.h"
 
 namespace graph::desktop {
 

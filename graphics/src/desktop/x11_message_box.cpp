@@ -1,14 +1,11 @@
 #include "desktop/x11_message_box.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
+
+#include "desktop/xlib.h"
 
 namespace graph::desktop {
 

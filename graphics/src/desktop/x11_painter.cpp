@@ -1,8 +1,6 @@
 #include "desktop/x11_painter.h"
 
-#include <X11/Xutil.h>
 #ifdef GRAPH_HAVE_XSHM
-#include <X11/extensions/XShm.h>
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -21,8 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "backend/screen_modes.h"
 #include "desktop/colour_table.h"
 #include "desktop/x11_connection.h"
+#include "desktop/xlib.h"
 
 namespace graph::desktop {
 
@@ -216,7 +216,7 @@ class SharedBands {
 // display connection (the window thread is the only one that uses it). The window's
 // background is the pixel of colour 0, so the server itself fills what lies
 // beyond the surface and what it uncovers before the repaint arrives.
-class X11Painter final : public Painter {
+class X11Painter final : public WindowPainter {
  public:
   // Rows a band holds: a full-window frame is some 30 requests, each
   // converted while the server takes the one before (8 rows made it about a
@@ -285,10 +285,9 @@ class X11Painter final : public Painter {
       version_ = copy.ColoursVersion();
       if (MapPalette(copy.Colours())) area = copy.Whole();
     }
-    area.w = std::min(area.x + area.w, copy.Width()) - area.x;
-    area.h = std::min(area.y + area.h, copy.Height()) - area.y;
-    if (area.x < 0 || area.y < 0 || area.Empty()) return;
-    const int s = scale_, width = area.w * s;
+    area = area.Intersect(copy.Whole());
+    if (area.Empty()) return;
+    const int w = area.right - area.left + 1, s = scale_, width = w * s;
     if (width > band_->width) {
       std::string why;
       if (!MakeBand(width, why)) return Unpaintable(why);
@@ -297,7 +296,7 @@ class X11Painter final : public Painter {
     // A window painted again and again shares memory with the server once
     // it has been painted whole a few times over; a picture drawn once is not
     // worth the round trip and the memory that costs.
-    painted_ += static_cast<uint64_t>(area.w) * static_cast<uint64_t>(area.h);
+    painted_ += static_cast<uint64_t>(w) * static_cast<uint64_t>(area.bottom - area.top + 1);
     if (!shared_tried_ && bytes_ &&
         painted_ >= kShareAfterWholes * static_cast<uint64_t>(copy.Width()) * copy.Height()) {
       shared_tried_ = true;
@@ -305,23 +304,23 @@ class X11Painter final : public Painter {
     }
     if (shared_ && width <= shared_->Width()) {
       const int band = std::max(1, SharedBands::kRows / s);  // page rows a band holds
-      for (int top = area.y; top < area.y + area.h; top += band) {
-        const int rows = std::min(band, area.y + area.h - top);
+      for (int top = area.top; top <= area.bottom; top += band) {
+        const int rows = std::min(band, area.bottom + 1 - top);
         const int slot = shared_->Acquire();
         for (int y = 0; y < rows; ++y)
-          PackScaled(copy.Row(top + y) + area.x, area.w, shared_->Row(slot, y * s),
+          PackScaled(copy.Row(top + y) + area.left, w, shared_->Row(slot, y * s),
                      shared_->BytesPerLine());
         if (ConnectionLost(display_)) return;
-        shared_->Put(window_, gc_, slot, area.x * s, top * s, width, rows * s);
+        shared_->Put(window_, gc_, slot, area.left * s, top * s, width, rows * s);
       }
       return;
     }
 #endif
     const int band = std::max(1, kBandRows / s);
-    for (int top = area.y; top < area.y + area.h; top += band) {
-      const int rows = std::min(band, area.y + area.h - top);
-      for (int y = 0; y < rows; ++y) PutRow(copy.Row(top + y) + area.x, area.w, y * s);
-      XPutImage(display_, window_, gc_, band_, 0, 0, area.x * s, top * s,
+    for (int top = area.top; top <= area.bottom; top += band) {
+      const int rows = std::min(band, area.bottom + 1 - top);
+      for (int y = 0; y < rows; ++y) PutRow(copy.Row(top + y) + area.left, w, y * s);
+      XPutImage(display_, window_, gc_, band_, 0, 0, area.left * s, top * s,
                 static_cast<unsigned>(width), static_cast<unsigned>(rows * s));
       if (ConnectionLost(display_)) return;
     }
@@ -504,8 +503,8 @@ class X11Painter final : public Painter {
 
 }  // namespace
 
-std::unique_ptr<Painter> MakeX11Painter(Display* display, Window window, int scale,
-                                        std::string& why) {
+std::unique_ptr<WindowPainter> MakeX11Painter(Display* display, Window window, int scale,
+                                              std::string& why) {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, window, &attributes)) {
     why = "the display server does not know the window";

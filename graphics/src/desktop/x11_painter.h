@@ -2,12 +2,11 @@
 // through the display connection, in whatever visual the window has.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <memory>
 #include <string>
 
-#include "desktop/painter.h"
+#include "desktop/window_painter.h"
+#include "desktop/xlib.h"
 
 namespace graph::desktop {
 
@@ -16,8 +15,8 @@ namespace graph::desktop {
 // colour of any channel widths, direct colour and pseudo-colour through a
 // colour map of the painter's own, fixed colour maps through their nearest
 // colours. Null, with the reason in `why`, when it cannot paint there.
-std::unique_ptr<Painter> MakeX11Painter(Display* display, Window window, int scale,
-                                        std::string& why);
+std::unique_ptr<WindowPainter> MakeX11Painter(Display* display, Window window, int scale,
+                                              std::string& why);
 
 // The visual the library's windows ask for on `display`: the screen's default
 // one, the visual the desktop itself is shown in.

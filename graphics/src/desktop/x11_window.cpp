@@ -5,11 +5,6 @@
 // when it has something for the window. Should the connection be lost (the
 // X server gone), the window is gone as if the user had closed it, and the
 // connection is never used again (x11_connection.h).
-#include <X11/XKBlib.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -22,13 +17,18 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backend/keys.h"
+#include "backend/screen_modes.h"
+#include "base/utf8.h"
+#include "desktop/key_tables.h"
 #include "desktop/window_system.h"
 #include "desktop/x11_connection.h"
 #include "desktop/x11_message_box.h"
 #include "desktop/x11_painter.h"
+#include "desktop/xlib.h"
 
 namespace graph::desktop {
 
@@ -39,132 +39,9 @@ namespace {
 constexpr int kMapPatienceMs = 5000;
 constexpr int kMapAgainMs = 250;
 
-// Floor division, for pointer positions left of or above the window.
-int Down(int v, int scale) {
-  return v >= 0 ? v / scale : -((-v + scale - 1) / scale);
-}
-
-int16_t Clamp(int v) {
-  return static_cast<int16_t>(std::clamp(v, -32768, 32767));
-}
-
-// The character a keysym types, or 0.
-char32_t CharacterOf(KeySym sym) {
-  if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF))
-    return static_cast<char32_t>(sym);
-  if ((sym & 0xFF000000) == 0x01000000) return static_cast<char32_t>(sym & 0x00FFFFFF);
-  if (sym >= XK_KP_0 && sym <= XK_KP_9) return static_cast<char32_t>('0' + (sym - XK_KP_0));
-  switch (sym) {
-    case XK_Return:
-    case XK_KP_Enter:
-      return 13;
-    case XK_Escape:
-      return 27;
-    case XK_BackSpace:
-      return 8;
-    case XK_Tab:
-    case XK_ISO_Left_Tab:
-      return 9;
-    case XK_KP_Space:
-      return ' ';
-    case XK_KP_Decimal:
-      return '.';
-    case XK_KP_Add:
-      return '+';
-    case XK_KP_Subtract:
-      return '-';
-    case XK_KP_Multiply:
-      return '*';
-    case XK_KP_Divide:
-      return '/';
-    case XK_KP_Equal:
-      return '=';
-    case XK_EuroSign:
-      return 0x20AC;
-    default:
-      return 0;
-  }
-}
-
-// The extended key a keysym (with Num Lock applied) is, or 0: the keypad's
-// keys without Num Lock are the editing keys they are labelled with.
-uint8_t ExtendedOf(KeySym sym) {
-  if (sym >= XK_F1 && sym <= XK_F10) return static_cast<uint8_t>(key::kF1 + (sym - XK_F1));
-  switch (sym) {
-    case XK_F11:
-      return key::kF11;
-    case XK_F12:
-      return key::kF12;
-    case XK_Home:
-    case XK_KP_Home:
-      return key::kHome;
-    case XK_Up:
-    case XK_KP_Up:
-      return key::kUp;
-    case XK_Prior:
-    case XK_KP_Prior:
-      return key::kPageUp;
-    case XK_Left:
-    case XK_KP_Left:
-      return key::kLeft;
-    case XK_Right:
-    case XK_KP_Right:
-      return key::kRight;
-    case XK_End:
-    case XK_KP_End:
-      return key::kEnd;
-    case XK_Down:
-    case XK_KP_Down:
-      return key::kDown;
-    case XK_Next:
-    case XK_KP_Next:
-      return key::kPageDown;
-    case XK_Insert:
-    case XK_KP_Insert:
-      return key::kInsert;
-    case XK_Delete:
-    case XK_KP_Delete:
-      return key::kDelete;
-    default:
-      return 0;
-  }
-}
-
-// The PC scan code KeyDown knows a key by, from its keysyms with the
-// modifiers applied (`sym`) and without (`plain`), or 0.
-uint8_t ScanOf(KeySym sym, KeySym plain) {
-  if (const uint8_t extended = ExtendedOf(sym); extended != 0) return extended;
-  if (plain < 0x80) {
-    if (const uint8_t scan = ScanOfCharacter(static_cast<char32_t>(plain)); scan != 0) return scan;
-  }
-  switch (plain) {
-    case XK_Escape:
-      return key::kEscScan;
-    case XK_BackSpace:
-      return key::kBackspaceScan;
-    case XK_Tab:
-    case XK_ISO_Left_Tab:
-      return key::kTabScan;
-    case XK_Return:
-    case XK_KP_Enter:
-      return key::kEnterScan;
-    case XK_Control_L:
-    case XK_Control_R:
-      return key::kCtrlScan;
-    case XK_Shift_L:
-    case XK_Shift_R:
-      return key::kShiftScan;
-    case XK_Alt_L:
-    case XK_Alt_R:
-    case XK_Meta_L:
-    case XK_Meta_R:
-      return key::kAltScan;
-    case XK_space:
-      return key::kSpaceScan;
-    default:
-      return 0;
-  }
-}
+GRAPH_CHECK_KEYS(GRAPH_X11_EXTENDED_KEYS)
+GRAPH_CHECK_KEYS(GRAPH_X11_SCAN_KEYS)
+GRAPH_CHECK_KEYS(GRAPH_X11_CHARACTER_KEYS)
 
 uint16_t ButtonOf(unsigned button) {
   switch (button) {
@@ -213,15 +90,16 @@ class X11WindowSystem final : public WindowSystem {
   // again tells the client area the manager gives it.
   bool MeasureMaximized(int& width, int& height) override {
     if (Lost()) return false;
-    area_ = {0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
+    area_x_ = area_y_ = 0;
+    area_width_ = DisplayWidth(display_, screen_);
+    area_height_ = DisplayHeight(display_, screen_);
     manager_ = WindowManagerRuns();
     if (manager_) ReadWorkArea();
-    width = area_.w;
-    height = area_.h;
-    measured_ = {0, 0, width, height};
+    width = measured_width_ = area_width_;
+    height = measured_height_ = area_height_;
     if (!manager_) return width > 0 && height > 0;
     std::string why;
-    if (Create(Mode{area_.w, area_.h, 256, true}, 1, why) && Mapped()) {
+    if (Create(Mode{area_width_, area_height_, 256, true}, 1, why) && Mapped()) {
       Window root;
       int x, y;
       unsigned w, h, border, depth;
@@ -231,12 +109,13 @@ class X11WindowSystem final : public WindowSystem {
       }
     }
     Close();
-    measured_ = {0, 0, width, height};
+    measured_width_ = width;
+    measured_height_ = height;
     return width > 0 && height > 0 && !Lost();
   }
 
   bool Open(const Mode& mode, const SurfaceCopy& copy, std::string& why) override {
-    scale_ = ScaleFor(mode, measured_.w, measured_.h);
+    scale_ = ScaleFor(mode, measured_width_, measured_height_);
     if (Create(mode, scale_, why)) {
       painter_ = MakeX11Painter(display_, window_, scale_, why);
       // On the screen when graphics are open; its Expose events wait in the queue.
@@ -395,9 +274,12 @@ class X11WindowSystem final : public WindowSystem {
     const std::vector<long> current = Cardinals(root_, atoms_[kNetCurrentDesktop], XA_CARDINAL);
     size_t at = current.empty() ? 0 : static_cast<size_t>(current[0]) * 4;
     if (at + 4 > area.size()) at = 0;
-    if (area.size() >= at + 4 && area[at + 2] > 0 && area[at + 3] > 0)
-      area_ = {static_cast<int>(area[at]), static_cast<int>(area[at + 1]),
-               static_cast<int>(area[at + 2]), static_cast<int>(area[at + 3])};
+    if (area.size() >= at + 4 && area[at + 2] > 0 && area[at + 3] > 0) {
+      area_x_ = static_cast<int>(area[at]);
+      area_y_ = static_cast<int>(area[at + 1]);
+      area_width_ = static_cast<int>(area[at + 2]);
+      area_height_ = static_cast<int>(area[at + 3]);
+    }
   }
 
   // An unmapped window for `mode` at `scale`, in the desktop's visual, its
@@ -406,10 +288,10 @@ class X11WindowSystem final : public WindowSystem {
     Close();
     if (Lost()) return false;
     const bool maximized = mode.maximized;
-    const int w = maximized ? std::max(measured_.w, 1) : mode.width * scale;
-    const int h = maximized ? std::max(measured_.h, 1) : mode.height * scale;
-    const int x = maximized ? area_.x : area_.x + std::max(0, (area_.w - w) / 2);
-    const int y = maximized ? area_.y : area_.y + std::max(0, (area_.h - h) / 2);
+    const int w = maximized ? std::max(measured_width_, 1) : mode.width * scale;
+    const int h = maximized ? std::max(measured_height_, 1) : mode.height * scale;
+    const int x = maximized ? area_x_ : area_x_ + std::max(0, (area_width_ - w) / 2);
+    const int y = maximized ? area_y_ : area_y_ + std::max(0, (area_height_ - h) / 2);
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(display_, screen_);
     attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
@@ -500,14 +382,10 @@ class X11WindowSystem final : public WindowSystem {
     XChangeProperty(display_, window_, atoms_[kNetWmIconName], atoms_[kUtf8String], 8,
                     PropModeReplace, utf8, size);
     std::string latin;
-    for (size_t i = 0; i < title_.size();) {
-      const unsigned char c = utf8[i];
-      const int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-      char32_t code = more > 0 ? c & (0x3F >> more) : c;
-      for (int k = 1; k <= more && i + k < title_.size(); ++k)
-        code = (code << 6) | (utf8[i + k] & 0x3F);
-      latin += code < 0x100 ? static_cast<char>(code) : '?';
-      i += static_cast<size_t>(more) + 1;
+    for (std::string_view rest = title_; !rest.empty();) {
+      const Utf8Character c = FirstCharacter(rest);
+      latin += c.code < 0x100 ? static_cast<char>(c.code) : '?';
+      rest.remove_prefix(c.size);
     }
     XChangeProperty(display_, window_, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(latin.data()),
@@ -538,10 +416,7 @@ class X11WindowSystem final : public WindowSystem {
     switch (event.type) {
       case Expose: {
         const XExposeEvent& e = event.xexpose;
-        const int x0 = e.x / scale_, y0 = e.y / scale_;
-        const int x1 = (e.x + e.width + scale_ - 1) / scale_;
-        const int y1 = (e.y + e.height + scale_ - 1) / scale_;
-        exposed = exposed.Union(Rect{x0, y0, x1 - x0, y1 - y0});
+        exposed = exposed.Union(PageArea(e.x, e.y, e.x + e.width, e.y + e.height, scale_));
         break;
       }
       case ClientMessage:
@@ -570,7 +445,8 @@ class X11WindowSystem final : public WindowSystem {
         break;
       case MotionNotify:
         if (input_ != nullptr)
-          input_->Move(Clamp(Down(event.xmotion.x, scale_)), Clamp(Down(event.xmotion.y, scale_)));
+          input_->Move(PageCoordinate(event.xmotion.x, scale_),
+                       PageCoordinate(event.xmotion.y, scale_));
         break;
       default:
         break;
@@ -591,19 +467,19 @@ class X11WindowSystem final : public WindowSystem {
     char text[32];
     KeySym sym = NoSymbol;
     XLookupString(&event, text, sizeof text, &sym, nullptr);
-    if (pressed == 0) pressed = ScanOf(sym, XLookupKeysym(&event, 0));
+    if (pressed == 0) pressed = x11_keys::Scan(sym, XLookupKeysym(&event, 0));
     if (pressed != 0) input_->Held(pressed, true);
     KeyStroke stroke;
     stroke.shift = (event.state & ShiftMask) != 0;
     stroke.ctrl = (event.state & ControlMask) != 0;
     stroke.alt = (event.state & Mod1Mask) != 0;
-    stroke.extended = ExtendedOf(sym);
-    if (stroke.extended == 0) stroke.character = CharacterOf(sym);
+    stroke.extended = x11_keys::Extended(sym);
+    if (stroke.extended == 0) stroke.character = x11_keys::Character(sym);
     input_->Key(Translate(stroke).View());
   }
 
   void Button(const XButtonEvent& event) {
-    const int16_t x = Clamp(Down(event.x, scale_)), y = Clamp(Down(event.y, scale_));
+    const int16_t x = PageCoordinate(event.x, scale_), y = PageCoordinate(event.y, scale_);
     const bool press = event.type == ButtonPress;
     if (event.button == Button4 || event.button == Button5) {
       if (press)
@@ -624,12 +500,12 @@ class X11WindowSystem final : public WindowSystem {
   int screen_ = 0;
   Atom atoms_[kAtomCount] = {};
   bool manager_ = false;
-  Rect area_;      // the work area, on the root window
-  Rect measured_;  // the client area of a maximized window
+  int area_x_ = 0, area_y_ = 0, area_width_ = 0, area_height_ = 0;  // the work area, on the root
+  int measured_width_ = 0, measured_height_ = 0;  // the client area of a maximized window
   Window window_ = None;
   std::array<uint8_t, 256> pressed_{};  // by key code: the scan code its press set, or 0
   int scale_ = 1;
-  std::unique_ptr<Painter> painter_;
+  std::unique_ptr<WindowPainter> painter_;
   const SurfaceCopy* copy_ = nullptr;
   std::string title_ = kWindowTitle;
   bool pointer_shown_ = true;

@@ -6,12 +6,9 @@
 
 namespace graph::desktop {
 
-// The largest whole scale a window shows its page at.
-inline constexpr int kMaxScale = 16;
-
-class Painter {
+class WindowPainter {
  public:
-  virtual ~Painter() = default;
+  virtual ~WindowPainter() = default;
   // Puts the `area` of `copy` (page pixels) on the window, each page pixel a
   // block of the painter's scale, the copy's top-left at the window's
   // top-left, in the copy's palette (a new palette repaints what it must).

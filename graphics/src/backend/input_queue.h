@@ -6,13 +6,12 @@
 // one push or one read, and a condition the drawing thread waits on.
 //
 // It also knows whether graphics are open, for the calls that read it or
-// wait (api/input.cpp): those are the ones a thread may be in while another
+// wait (the public input calls): those are the ones a thread may be in while another
 // closes graphics, so they ask here, under the lock, and never look at the
 // rest of the state while graphics are closed.
 #pragma once
 
 #include <bitset>
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +19,9 @@
 #include <string_view>
 #include <thread>
 
-namespace graph {
+#include "backend/sleep.h"
 
-using Clock = std::chrono::steady_clock;
+namespace graph {
 
 // A mouse event as GetMouseEvent returns it: kind 1 press, 2 release, 3
 // wheel up, 4 wheel down; the button (1 left, 2 right, 4 middle; 0 for the
@@ -138,9 +137,5 @@ class InputQueue {
   std::thread::id reader_;        // the thread of the last Enter
   std::thread::id closed_under_;  // the reader when another thread called End
 };
-
-// Sleeps until `until` on the calling thread, without returning early and,
-// on an idle machine, well under a millisecond late.
-void SleepUntil(Clock::time_point until);
 
 }  // namespace graph
