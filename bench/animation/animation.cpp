@@ -28,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "../x11_find_window.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -40,23 +42,6 @@ constexpr auto kPoll = std::chrono::microseconds(200);
 // Frame `n`'s marker colour.
 int MarkerOf(int n) {
   return 1 + n % kMarkers;
-}
-
-Window Find(Display* display, Window under, const char* title) {
-  char* name = nullptr;
-  if (XFetchName(display, under, &name) && name != nullptr) {
-    const bool same = std::strcmp(name, title) == 0;
-    XFree(name);
-    if (same) return under;
-  }
-  Window root, parent, *children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (XQueryTree(display, under, &root, &parent, &children, &count)) {
-    for (unsigned i = 0; i < count && found == 0; ++i) found = Find(display, children[i], title);
-    if (children != nullptr) XFree(children);
-  }
-  return found;
 }
 
 // The library's window, as the X server shows it, and the marker colours.
@@ -73,7 +58,7 @@ class WindowWatch {
   bool Open() {
     if (display_ == nullptr) display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) return false;
-    window_ = Find(display_, DefaultRootWindow(display_), kTitle);
+    window_ = FindWindowTitled(display_, DefaultRootWindow(display_), kTitle);
     XWindowAttributes attributes;
     if (window_ == 0 || !XGetWindowAttributes(display_, window_, &attributes)) return false;
     width_ = attributes.width;

@@ -13,24 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#include "../x11_find_window.h"
 
-Window Find(Display* display, Window under, const char* title) {
-  char* name = nullptr;
-  if (XFetchName(display, under, &name) && name != nullptr) {
-    const bool same = std::strcmp(name, title) == 0;
-    XFree(name);
-    if (same) return under;
-  }
-  Window root, parent, *children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (XQueryTree(display, under, &root, &parent, &children, &count)) {
-    for (unsigned i = 0; i < count && found == 0; ++i) found = Find(display, children[i], title);
-    if (children != nullptr) XFree(children);
-  }
-  return found;
-}
+namespace {
 
 unsigned long Pixel(Display* display, Window window) {
   XImage* image = XGetImage(display, window, 0, 0, 1, 1, AllPlanes, ZPixmap);
@@ -46,7 +31,7 @@ int main(int argc, char** argv) {
   if (argc != 3) return 2;
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return 1;
-  const Window window = Find(display, DefaultRootWindow(display), argv[1]);
+  const Window window = FindWindowTitled(display, DefaultRootWindow(display), argv[1]);
   if (window == 0) return 1;
   const KeyCode keys[2] = {XKeysymToKeycode(display, XK_a), XKeysymToKeycode(display, XK_b)};
   for (int i = 0, count = std::atoi(argv[2]); i < count; ++i) {
