@@ -64,16 +64,20 @@ TEST_F(FloodFillTest, SerpentineCorridorsFillCompletely) {
 }
 
 // Random walls of several densities, through a clipping viewport: the fill is
-// exactly the 4-connected region a plain search finds.
+// exactly the 4-connected region a plain search finds. Density -1: walls on
+// every even column with random gaps, so corridors one pixel wide run along
+// the columns, one of them on the viewport's left side.
 TEST_F(FloodFillTest, RandomWallsFillWhatAPlainSearchReaches) {
   std::mt19937 random(7);
   const int w = 90, h = 70, x1 = 5, y1 = 4, x2 = 80, y2 = 62;
-  for (int density : {10, 30, 45, 55})
+  for (int density : {10, 30, 45, 55, -1})
     for (int round = 0; round < 5; ++round) {
       testing_support::OpenOffscreen(w, h);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-          if (static_cast<int>(random() % 100) < density) PutPixel(x, y, 15);
+          if (density < 0 ? x % 2 == 0 && random() % 12 != 0
+                          : static_cast<int>(random() % 100) < density)
+            PutPixel(x, y, 15);
       const Page before = Snapshot();
       const int sx = x1 + static_cast<int>(random() % (x2 - x1)),
                 sy = y1 + static_cast<int>(random() % (y2 - y1));

@@ -135,10 +135,26 @@ void Fill(Target& t, Bitmap::Bits filled, int x, int y, uint8_t border, const Br
       // others wait on it. A corridor is walked in this loop.
       for (;;) {
         filled.SetRun(s.y, s.left, s.right);
-        if (s.left == s.right)
+        if (s.left == s.right) {
           painter.Dot(s.left, s.y);
-        else
+          // A corridor one pixel wide along a column: found from the
+          // pixel above (or below), whose row is done with here; when the
+          // row beyond holds just this column's pixel between two of the
+          // border, that pixel is the only run to follow.
+          const int x = s.left, ny = 2 * s.y - s.py;
+          if ((ny == s.y - 1 || ny == s.y + 1) && s.pleft <= x && s.pright >= x && ny >= clip.top &&
+              ny <= clip.bottom) {
+            const uint8_t* row = page.Row(ny);
+            if (row[x] != border && (x == clip.left || row[x - 1] == border) &&
+                (x == clip.right || row[x + 1] == border)) {
+              if (filled.Test(x, ny)) break;
+              s = {ny, x, x, x, x, s.y, x, x};
+              continue;
+            }
+          }
+        } else {
           painter.Span(s.y, s.left, s.right);
+        }
         Span next;
         bool have = false;
         const auto found = [&](const Span& run) GRAPH_INLINE_LAMBDA {
