@@ -59,6 +59,12 @@ uint32_t CanvasColour(const Rgb& c) {
   return uint32_t{c.r} | uint32_t{c.g} << 8 | uint32_t{c.b} << 16 | 0xFF000000u;
 }
 
+// The changed box goes to the canvas in strips of at most this many pixels,
+// through one small image used again and again: memory the program has not
+// touched yet costs more to write than the conversion itself, and a whole
+// frame's worth of it (4 bytes a pixel) would be touched for the first frame.
+constexpr int kStripPixels = 1 << 16;
+
 using std::chrono::milliseconds;
 
 // A program that only looks at its input is let go to the page this often.
@@ -215,9 +221,9 @@ class BrowserBackend final : public Backend {
     return EM_FALSE;
   }
 
-  // The changed box, through the palette, into an image of its own size
-  // (kept from frame to frame, never cleared: every pixel of it is written),
-  // onto the canvas.
+  // The changed box, through the palette, onto the canvas, a strip of rows
+  // at a time (the strip's image is kept from frame to frame, never cleared:
+  // every pixel of it put is written first).
   void Present() {
     const Surface& page = screen_.Visual();
     const Rect box = dirty_.Intersect(page.Whole());
@@ -228,23 +234,28 @@ class BrowserBackend final : public Backend {
       recoloured_ = false;
     }
     const int width = box.right - box.left + 1, height = box.bottom - box.top + 1;
-    const size_t size = static_cast<size_t>(width) * height;
+    const int rows = std::clamp(kStripPixels / width, 1, height);
+    const size_t size = static_cast<size_t>(width) * rows;
     if (size > image_size_) {
       image_.reset(new uint32_t[size]);
       image_size_ = size;
     }
-    uint32_t* to = image_.get();
-    for (int y = box.top; y <= box.bottom; ++y, to += width) {
-      const uint8_t* from = page.Row(y) + box.left;
-      for (int x = 0; x < width; ++x) to[x] = colours_[from[x]];
+    for (int top = box.top; top <= box.bottom; top += rows) {
+      const int strip = std::min(rows, box.bottom - top + 1);
+      uint32_t* to = image_.get();
+      for (int y = top; y < top + strip; ++y, to += width) {
+        const uint8_t* from = page.Row(y) + box.left;
+        for (int x = 0; x < width; ++x) to[x] = colours_[from[x]];
+      }
+      browser::PutImage(image_.get(), width, strip, box.left, top);
     }
-    browser::PutImage(image_.get(), width, height, box.left, box.top);
+    browser::FramePut();
   }
 
   const Screen& screen_;
   InputQueue& input_;
   Clock::time_point yielded_ = Clock::now();  // when the program last let the page run
-  std::unique_ptr<uint32_t[]> image_;         // the last box put, as the canvas stores it
+  std::unique_ptr<uint32_t[]> image_;         // the last strip put, as the canvas stores it
   size_t image_size_ = 0;                     // the pixels image_ holds
   uint32_t colours_[256] = {};
   Rect dirty_;

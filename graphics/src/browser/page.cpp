@@ -60,7 +60,10 @@ EM_JS(void, graph_page_put, (const void* rgba, int width, int height, int left, 
     };
   }
   Module['graphContext'].putImageData(image.data, left, top);
-  // For the page's own measures: how many frames were put, the first one when.
+});
+
+// For the page's own measures: how many frames were put, the first one when.
+EM_JS(void, graph_page_frame, (), {
   if (!Module['graphFrames']) Module['graphFirstFrame'] = performance.now();
   Module['graphFrames'] = (Module['graphFrames'] || 0) + 1;
 });
@@ -230,6 +233,10 @@ void HideCanvas() {
 
 void PutImage(const uint32_t* rgba, int width, int height, int left, int top) {
   graph_page_put(rgba, width, height, left, top);
+}
+
+void FramePut() {
+  graph_page_frame();
 }
 
 void SetTitle(const char* utf8) {

@@ -25,6 +25,8 @@ void HideCanvas();
 // Puts `rgba` (a `width` x `height` image, 4 bytes a pixel in the order red,
 // green, blue, alpha) on the canvas with its top-left corner at (left, top).
 void PutImage(const uint32_t* rgba, int width, int height, int left, int top);
+// A frame's images are all put (counted in the page, for its measures).
+void FramePut();
 
 // The page's title.
 void SetTitle(const char* utf8);
