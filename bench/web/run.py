@@ -3,7 +3,7 @@
 same run (floor.html: a canvas and one putImageData of a whole frame of the
 same size per animation frame).
 
-    bench/web/run.py [BUILD_DIR] [--runs N] [--frames N]
+    bench/web/run.py [BUILD_DIR] [--runs N] [--frames N] [--rounds N]
 
 BUILD_DIR defaults to build/web (cmake --preset web && cmake --build --preset
 web). Figures are medians over the runs, each run in a tab of its own.
@@ -15,6 +15,9 @@ web). Figures are medians over the runs, each run in a tab of its own.
   ball            bouncing_ball's frames per second (the example as it is,
                   sleeping 16 ms a frame), against the floor's frames per
                   second for as many frames of the same size
+  workloads       the window benchmarks' drawing workloads (workloads.cpp) on
+                  the canvas over the same in memory of the canvas's size, in
+                  the same page, the least of the rounds of each
 """
 
 import argparse
@@ -31,6 +34,12 @@ from page_driver import served_browser  # noqa: E402
 VIEWPORT = (1280, 720)
 WEIGHT_GOAL_KB = 250
 FPS_TARGET = 1.5  # the floor's frames per second over the ball's, at most
+START_TARGET = 1.5  # the sheet's first frame over the floor's, at most
+WORKLOAD_TARGET = 1.2  # a workload on the canvas over the same in memory, at most
+
+
+def verdict(ratio, target):
+    return "target %.1f, %s" % (target, "met" if ratio <= target else "missed")
 
 
 def page_weight(pages):
@@ -64,6 +73,7 @@ def main():
     parser.add_argument("build", nargs="?", default="build/web")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--frames", type=int, default=300)
+    parser.add_argument("--rounds", type=int, default=3)
     args = parser.parse_args()
     pages = os.path.abspath(os.path.join(args.build, "bin"))
 
@@ -95,12 +105,23 @@ def main():
                 "window.floorEnd && [window.floorFirstFrame, window.floorEnd]")
             floor.append((frames - 1) * 1000 / (end - start))
 
+        workloads = measure(browser, server, "workloads.html?%d" % args.rounds,
+                            "window.graphExitTime && window.workloads")
+
     ours, theirs = statistics.median(sheet), statistics.median(floor_first)
-    print("start to sheet: %.0f ms, floor %.0f ms: %.2fx" % (ours, theirs, ours / theirs))
+    ratio = ours / theirs
+    print("start to sheet: %.0f ms, floor %.0f ms: %.2fx (%s)" % (
+        ours, theirs, ratio, verdict(ratio, START_TARGET)))
     ours, theirs = statistics.median(ball), statistics.median(floor)
     ratio = theirs / ours
-    print("ball: %.1f frames/s, floor %.1f frames/s: %.2fx (target %.1f, %s)" % (
-        ours, theirs, ratio, FPS_TARGET, "met" if ratio <= FPS_TARGET else "missed"))
+    print("ball: %.1f frames/s, floor %.1f frames/s: %.2fx (%s)" % (
+        ours, theirs, ratio, verdict(ratio, FPS_TARGET)))
+    width, height = workloads.pop("size")
+    print("workloads, %dx%d, canvas over memory:" % (width, height))
+    for name, (canvas, memory) in workloads.items():
+        ratio = canvas / memory
+        print("  %-44s %8.1f ms %8.1f ms: %.2fx (%s)" % (
+            name, canvas, memory, ratio, verdict(ratio, WORKLOAD_TARGET)))
 
 
 if __name__ == "__main__":

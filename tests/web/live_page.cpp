@@ -5,6 +5,8 @@
 //   3. page 1 on show: all green
 //   4. green shown as (10, 20, 30), no pixel drawn
 //   5. 320x200: the right half yellow
+//   6. the top-left quarter light blue, while ReadKey waits for a key
+//   7. the bottom-left quarter light green, while KeyPressed is asked in a loop
 #include <graph/graph.h>
 
 #include <cstdio>
@@ -55,6 +57,17 @@ int main() {
   SetFillStyle(SolidFill, Yellow);
   Bar(160, 0, 319, 199);
   Step();
+
+  while (KeyPressed()) ReadKey();  // the Enters typed for the steps
+  SetFillStyle(SolidFill, LightBlue);
+  Bar(0, 0, 159, 99);
+  ReadKey();
+
+  SetFillStyle(SolidFill, LightGreen);
+  Bar(0, 100, 159, 199);
+  while (!KeyPressed()) {
+  }
+  ReadKey();
 
   CloseGraph();
   return 0;

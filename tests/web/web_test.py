@@ -122,6 +122,12 @@ def wait_pixel(tab, x, y, colour, what):
                  what)
 
 
+def wait_drawn(tab, x, y, what):
+    """Waits until the canvas's pixel (x, y) is not black."""
+    tab.wait_for("(() => { const d = Module.canvas.getContext('2d').getImageData(%d, %d, 1, 1)"
+                 ".data; return d[0] || d[1] || d[2]; })()" % (x, y), what)
+
+
 def frames_later(tab, count, what):
     tab.wait_for(f"Module.graphFrames > {tab.evaluate('Module.graphFrames') + count}", what)
 
@@ -237,7 +243,7 @@ def case_live(args):
     """Classic modes at a whole scale, sharp, or at the one GRAPH_SCALE in
     the page's address forces; drawing on the hidden page shows nothing; a
     page flip and a palette change show at once; a mode switch resizes the
-    canvas."""
+    canvas; what was drawn shows while the program waits for a key or polls."""
     with served_browser(args.pages) as (server, browser):
         tab = open_page(browser, server, "live_page.html", (1400, 1000))
         wait_for_line(tab, "step 1")
@@ -278,6 +284,12 @@ def case_live(args):
         expect(small.at(0, 0) == (0, 0, 0) and small.at(319, 199) != (0, 0, 0),
                "the new mode's drawing is not on the canvas")
         tab.enter()
+        # What was drawn shows while the program waits for a key, and while it
+        # only asks whether one came, in a loop.
+        wait_drawn(tab, 0, 0, "the bar drawn before ReadKey")
+        tab.key("x", "KeyX", 88, text="x")
+        wait_drawn(tab, 0, 150, "the bar drawn before a KeyPressed loop")
+        tab.key("x", "KeyX", 88, text="x")
         expect_end(tab, 0)
 
         # GRAPH_SCALE from the page's address, as a desktop's from its environment.

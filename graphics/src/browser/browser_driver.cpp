@@ -1,8 +1,11 @@
 // The browser back end: the Screen shown on the page's canvas. The page has
 // one thread, the program's, and the browser paints only while the program
 // waits (ReadKey, Delay, a console read): so drawing calls just note the box
-// they changed, and once per animation frame the box is turned from palette
-// indices into colours, here in WebAssembly, and put on the canvas.
+// they changed, and the box is turned from palette indices into colours, here
+// in WebAssembly, and put on the canvas as the program starts to wait, or at
+// the next animation frame when it only looks (KeyPressed in a loop). Only
+// what changed is converted and put: the canvas starts black, as cleared
+// pages in the default colours show, so a first frame puts what was drawn.
 //
 // Its modes are those of a desktop whose maximized window is the page's
 // viewport: the whole viewport at one canvas pixel per device pixel, and the
@@ -55,6 +58,12 @@ Area MeasuredArea() {
 uint32_t CanvasColour(const Rgb& c) {
   return uint32_t{c.r} | uint32_t{c.g} << 8 | uint32_t{c.b} << 16 | 0xFF000000u;
 }
+
+// The changed box goes to the canvas in strips of at most this many pixels,
+// through one small image used again and again: memory the program has not
+// touched yet costs more to write than the conversion itself, and a whole
+// frame's worth of it (4 bytes a pixel) would be touched for the first frame.
+constexpr int kStripPixels = 1 << 16;
 
 using std::chrono::milliseconds;
 
@@ -118,6 +127,9 @@ class BrowserBackend final : public Backend {
     if (for_key && input.KeyWaiting()) return YieldNowAndThen();
     Clock::time_point now = Clock::now();
     if (now >= until) return YieldNowAndThen();  // a look
+    // The picture is whole while the program waits: put it now, not a frame later.
+    CancelFrame();
+    Present();
     for (;;) {
       const auto left = until - now;
       if (until == Clock::time_point::max())
@@ -180,14 +192,18 @@ class BrowserBackend final : public Backend {
     }
   }
 
+  // The canvas shows opaque black from the start: cleared pages need putting
+  // only when index 0 is another colour.
   void Show(const Mode& mode) {
     CancelFrame();
-    image_.assign(static_cast<size_t>(mode.width) * mode.height, 0);
     const Area area = MeasuredArea();
     browser::ShowCanvas(mode.width, mode.height, ScaleFor(mode, area.width, area.height));
     recoloured_ = true;
-    dirty_ = Rect{0, 0, mode.width - 1, mode.height - 1};
-    RequestFrame();
+    dirty_ = Rect{};
+    if (CanvasColour(screen_.colours[0]) != CanvasColour(Rgb{0, 0, 0})) {
+      dirty_ = Rect{0, 0, mode.width - 1, mode.height - 1};
+      RequestFrame();
+    }
   }
 
   void RequestFrame() {
@@ -205,29 +221,42 @@ class BrowserBackend final : public Backend {
     return EM_FALSE;
   }
 
-  // The changed box, through the palette, onto the canvas.
+  // The changed box, through the palette, onto the canvas, a strip of rows
+  // at a time (the strip's image is kept from frame to frame, never cleared:
+  // every pixel of it put is written first).
   void Present() {
     const Surface& page = screen_.Visual();
     const Rect box = dirty_.Intersect(page.Whole());
     dirty_ = Rect{};
-    if (box.Empty() || image_.size() != page.pixels.size()) return;
+    if (box.Empty()) return;
     if (recoloured_) {
       for (int i = 0; i < 256; ++i) colours_[i] = CanvasColour(screen_.colours[i]);
       recoloured_ = false;
     }
-    const int width = box.right - box.left + 1;
-    for (int y = box.top; y <= box.bottom; ++y) {
-      const uint8_t* from = page.Row(y) + box.left;
-      uint32_t* to = image_.data() + static_cast<size_t>(y) * page.width + box.left;
-      for (int x = 0; x < width; ++x) to[x] = colours_[from[x]];
+    const int width = box.right - box.left + 1, height = box.bottom - box.top + 1;
+    const int rows = std::clamp(kStripPixels / width, 1, height);
+    const size_t size = static_cast<size_t>(width) * rows;
+    if (size > image_size_) {
+      image_.reset(new uint32_t[size]);
+      image_size_ = size;
     }
-    browser::PutImage(image_.data(), page.width, page.height, box);
+    for (int top = box.top; top <= box.bottom; top += rows) {
+      const int strip = std::min(rows, box.bottom - top + 1);
+      uint32_t* to = image_.get();
+      for (int y = top; y < top + strip; ++y, to += width) {
+        const uint8_t* from = page.Row(y) + box.left;
+        for (int x = 0; x < width; ++x) to[x] = colours_[from[x]];
+      }
+      browser::PutImage(image_.get(), width, strip, box.left, top);
+    }
+    browser::FramePut();
   }
 
   const Screen& screen_;
   InputQueue& input_;
   Clock::time_point yielded_ = Clock::now();  // when the program last let the page run
-  std::vector<uint32_t> image_;               // the canvas's pixels, as last put
+  std::unique_ptr<uint32_t[]> image_;         // the last strip put, as the canvas stores it
+  size_t image_size_ = 0;                     // the pixels image_ holds
   uint32_t colours_[256] = {};
   Rect dirty_;
   bool recoloured_ = true;

@@ -38,6 +38,8 @@ EM_JS(void, graph_page_show, (int width, int height, int scale), {
   canvas.style.imageRendering = 'pixelated';
   canvas.style.background = '#000';
   canvas.style.display = 'block';
+  // Opaque: the canvas starts black, as the program's cleared pages show.
+  Module['graphContext'] = canvas.getContext('2d', {alpha: false});
 });
 
 EM_JS(void, graph_page_hide, (), {
@@ -45,21 +47,23 @@ EM_JS(void, graph_page_hide, (), {
   if (canvas) canvas.style.display = 'none';
 });
 
-// One ImageData over the program's whole image, made again only when the
-// image moves or the program's memory grows (which replaces its buffer).
-EM_JS(void, graph_page_put, (const void* rgba, int width, int height, int left, int top,
-                             int box_width, int box_height), {
+// `width` x `height` pixels at `rgba` put at (left, top). The ImageData over
+// them is made again only when they move, change size or the program's memory
+// grows (which replaces its buffer).
+EM_JS(void, graph_page_put, (const void* rgba, int width, int height, int left, int top), {
   var image = Module['graphImage'];
   if (!image || image.buffer !== HEAPU8.buffer || image.at !== rgba || image.data.width !== width ||
       image.data.height !== height) {
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     image = Module['graphImage'] = {
-      buffer: HEAPU8.buffer, at: rgba, data: new ImageData(bytes, width, height),
-      context: Module['canvas'].getContext('2d', {alpha: false})
+      buffer: HEAPU8.buffer, at: rgba, data: new ImageData(bytes, width, height)
     };
   }
-  image.context.putImageData(image.data, 0, 0, left, top, box_width, box_height);
-  // For the page's own measures: how many frames were put, the first one when.
+  Module['graphContext'].putImageData(image.data, left, top);
+});
+
+// For the page's own measures: how many frames were put, the first one when.
+EM_JS(void, graph_page_frame, (), {
   if (!Module['graphFrames']) Module['graphFirstFrame'] = performance.now();
   Module['graphFrames'] = (Module['graphFrames'] || 0) + 1;
 });
@@ -227,9 +231,12 @@ void HideCanvas() {
   graph_page_hide();
 }
 
-void PutImage(const uint32_t* rgba, int width, int height, const Rect& box) {
-  graph_page_put(rgba, width, height, box.left, box.top, box.right - box.left + 1,
-                 box.bottom - box.top + 1);
+void PutImage(const uint32_t* rgba, int width, int height, int left, int top) {
+  graph_page_put(rgba, width, height, left, top);
+}
+
+void FramePut() {
+  graph_page_frame();
 }
 
 void SetTitle(const char* utf8) {

@@ -17,13 +17,16 @@ namespace graph::browser {
 void MeasureArea(int& width, int& height);
 
 // Shows the canvas `width` x `height` pixels large, each pixel a block of
-// `scale` x `scale` device pixels, sharp (no smoothing), black until painted.
+// `scale` x `scale` device pixels, sharp (no smoothing), opaque black until
+// painted.
 void ShowCanvas(int width, int height, int scale);
 void HideCanvas();
 
-// Puts `box` of `rgba` (a `width` x `height` image, 4 bytes a pixel in the
-// order red, green, blue, alpha) on the canvas.
-void PutImage(const uint32_t* rgba, int width, int height, const Rect& box);
+// Puts `rgba` (a `width` x `height` image, 4 bytes a pixel in the order red,
+// green, blue, alpha) on the canvas with its top-left corner at (left, top).
+void PutImage(const uint32_t* rgba, int width, int height, int left, int top);
+// A frame's images are all put (counted in the page, for its measures).
+void FramePut();
 
 // The page's title.
 void SetTitle(const char* utf8);
