@@ -14,10 +14,13 @@
 //   files    "saved R": SaveImageFile("saved.png", 0, 0, 9, 9) of a 10x10
 //            square of LightRed; then "loaded R" for LoadImageFile of the
 //            packed packed.bmp at (20, 20) and of saved.png at (40, 40);
-//            "WindowClosed 0"; "early 0" when no Delay returned early
+//            "WindowClosed 0"; "early 0" when no Delay returned early (one of
+//            them, before the window opens, in memory graphics, which wait
+//            in the page's event loop as the window's do)
 // and then it waits for Enter and ends with 0. Each stage begins with a line
 // naming it.
 #include <graph/graph.h>
+#include <graph/offscreen.h>
 
 #include <chrono>
 #include <cstdio>
@@ -53,7 +56,19 @@ void Held() {
 
 }  // namespace
 
+bool DelayInMemoryReturnedEarly() {
+  int16_t driver = MemoryDriver, mode = MemoryMode(64, 48);
+  InitGraph(driver, mode, "");
+  if (GraphResult() != GrOk) return true;
+  const auto start = std::chrono::steady_clock::now();
+  Delay(25);
+  const bool early = std::chrono::steady_clock::now() - start < std::chrono::milliseconds(25);
+  CloseGraph();
+  return early;
+}
+
 int main() {
+  bool early = DelayInMemoryReturnedEarly();
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
   if (GraphResult() != GrOk) return 3;
@@ -97,7 +112,6 @@ int main() {
   ReadKey();
 
   // Delay never returns early, however the page times it.
-  bool early = false;
   for (const uint16_t ms : {1, 4, 25}) {
     const auto start = std::chrono::steady_clock::now();
     Delay(ms);
