@@ -123,7 +123,8 @@ void GetArcCoords(ArcCoordsType& coords) {
 
 void SetAspectRatio(uint16_t xasp, uint16_t yasp) {
   if (!graph::Open(graph::Call::kSetting)) return;
-  if (xasp == 0 || yasp == 0) return graph::Fail(GrError);
+  if (xasp == 0 || yasp == 0)
+    return graph::Fail(GrError, "SetAspectRatio: %u:%u has a side of 0", xasp, yasp);
   State().xasp = xasp;
   State().yasp = yasp;
 }

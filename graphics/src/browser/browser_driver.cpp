@@ -116,6 +116,7 @@ class BrowserBackend final : public Backend {
   void Wait(InputQueue& input, Clock::time_point until, bool for_key) override {
     Take();
     if (for_key && input.KeyWaiting()) return YieldNowAndThen();
+    if (!for_key && input.Closed()) return;  // a Delay ends with the page's program
     Clock::time_point now = Clock::now();
     if (now >= until) return YieldNowAndThen();  // a look
     for (;;) {
@@ -129,7 +130,7 @@ class BrowserBackend final : public Backend {
         browser::YieldToPage();
       yielded_ = Clock::now();
       Take();
-      if (for_key && input.KeyWaiting()) return;
+      if (for_key ? input.KeyWaiting() : input.Closed()) return;
       now = Clock::now();
       if (now >= until) return;
     }
