@@ -283,6 +283,16 @@ void FillEllipse(int16_t x, int16_t y, uint16_t xradius, uint16_t yradius);
 void PieSlice(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t radius);
 void Sector(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t xradius,
             uint16_t yradius);
+// Fills the region around (x, y) with the fill pattern and colour. The
+// border is the colour index `border`: the region is every pixel reached
+// from (x, y) by steps up, down, left and right (never diagonally) without
+// crossing a pixel of exactly that index, whatever colours the others have;
+// so a closed outline drawn in `border` by any of the calls above holds it,
+// even where its pixels touch only at their corners. The fill also stops at
+// the viewport's edge with clipping on (the page's edge with it off). It
+// fills nothing when (x, y) is of the border's index or outside the clip.
+// A border above GetMaxColor() is GrError; GrNoFloodMem when the memory to
+// keep track of the region runs out (what was filled by then stays).
 void FloodFill(int16_t x, int16_t y, uint16_t border);
 void OutText(std::string_view text);
 void OutTextXY(int16_t x, int16_t y,
