@@ -178,6 +178,8 @@ constexpr bool ClipOn = true, ClipOff = false;
 
 // Modes and lifetime. When DetectGraph finds no mode it sets `driver` to the
 // result code (GrNotDetected, or GrError when the window's thread cannot start).
+// InitGraph with DesktopDriver and no display to open is GrNotDetected too;
+// GraphErrorDetail says why ("cannot open the display: DISPLAY is not set").
 // InitGraph in a desktop mode returns once its window shows; a window that
 // cannot be created is GrError, after a message box of the library's own has
 // said why and the user has dismissed it (standard error holds the reason
