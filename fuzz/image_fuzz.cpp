@@ -1,10 +1,15 @@
 // Fuzz target: any bytes as an image file, through one reader (PNG or BMP,
 // chosen at build time). What decodes must be of a size the reader allows,
 // and every pixel of it is read. A PNG that our reader reads must be read by
-// the reference decoder too (png_reference.h), as the same pixels.
+// the reference decoder too (png_reference.h), as the same pixels. The
+// header reader (ImageFileSize) runs on the file's first bytes, as the
+// public call reads them: what it sizes is at most the largest side it
+// allows, and a file the reader decodes it sizes too, as the same size.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "codecs/codecs.h"
@@ -50,8 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #ifdef GRAPH_FUZZ_PNG
   FixCrcs(bytes);
 #endif
+  const std::span<const uint8_t> head(bytes.data(), std::min(bytes.size(), graph::kImageHeadBytes));
+  int width = -1, height = -1;
+  const bool sized = graph::ImageFileSize(head, width, height, kLargestSide).Ok();
+  if (sized ? width < 1 || height < 1 || width > kLargestSide || height > kLargestSide
+            : width != -1 || height != -1)
+    __builtin_trap();
   graph::Picture picture;
   if (!GRAPH_FUZZ_DECODE(bytes, picture, kLargestSide).Ok()) return 0;
+  if (!sized || width != picture.width || height != picture.height) __builtin_trap();
   if (picture.width < 1 || picture.height < 1 || picture.width > kLargestSide ||
       picture.height > kLargestSide || !picture.rgba)
     __builtin_trap();

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <set>
@@ -215,11 +217,26 @@ TEST_F(ApiTest, MissingFontFileFallsBackKeepingDirectionAndSize) {
   EXPECT_TRUE(testing_support::Inside(PaintedBox(0, 0, 63, 47), 24, 1, 39, 32));
 }
 
-// Each failure from below leaves its result code and keeps its sentence,
-// naming the file as the program gave it, until the next failure: a check of
-// the call's own, which has nothing more to say, leaves none.
+// Each failure leaves its result code and a sentence saying why, naming the
+// file as the program gave it: from below (files, fonts) and from the call's
+// own checks alike. GraphResult leaves the sentence, and so does a call that
+// succeeds: it stays until the next failure.
 TEST_F(ApiTest, AFailureKeepsItsSentenceUntilTheNext) {
+  SaveImageFile("whole.png", 0, 0, 63, 47);
+  std::ifstream saved(folder_.path() / "whole.png", std::ios::binary);
+  std::vector<uint8_t> cut((std::istreambuf_iterator<char>(saved)),
+                           std::istreambuf_iterator<char>());
+  ASSERT_GT(cut.size(), 40u);
+  const std::string whole = std::to_string(cut.size());
+  cut.resize(cut.size() - 4);  // within the end chunk, whose end is the file's
+  const std::string half = std::to_string(cut.size());
+  testing_support::WriteFile(folder_.path() / "photo.png", cut);
   testing_support::WriteFile(folder_.path() / "junk.png", {'j', 'u', 'n', 'k'});
+  // A header of 40000x300 alone, checksum and all.
+  testing_support::WriteFile(
+      folder_.path() / "big.png",
+      {0x89, 'P',  'N',  'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I',  'H',  'D',  'R', 0,
+       0,    0x9C, 0x40, 0,   0,    1,    0x2C, 8,    2, 0, 0, 0,  0x2F, 0x47, 0x41, 0x8F});
   struct Case {
     std::function<void()> call;
     int16_t code;
@@ -227,14 +244,38 @@ TEST_F(ApiTest, AFailureKeepsItsSentenceUntilTheNext) {
   };
   const Case cases[] = {
       {[] { LoadImageFile("missing.png", 0, 0); }, GrFileNotFound, "missing.png: no such file"},
-      {[] { LoadImageFile("junk.png", 0, 0); }, GrIOerror, "junk.png: not a PNG file"},
+      {[] { LoadImageFile("junk.png", 0, 0); }, GrIOerror, "junk.png: not a PNG or BMP file"},
+      {[] { LoadImageFile("photo.png", 0, 0); }, GrIOerror,
+       "photo.png: truncated after " + half + " of " + whole + " bytes"},
+      {[] { LoadImageFile("big.png", 0, 0); }, GrIOerror,
+       "big.png: 40000x300 is larger than 16384 pixels on a side"},
+      {[] { SaveImageFile("no folder/out.png", 0, 0, 9, 9); }, GrIOerror,
+       "no folder/out.png: cannot write: No such file or directory"},
+      {[] { SaveImageFile("out.gif", 0, 0, 9, 9); }, GrError,
+       "out.gif: cannot write: the name ends in neither .png nor .bmp"},
       {[] { SetTextStyle(GothicFont, HorizDir, 1); }, GrFontNotFound, "GOTH.CHR: no such file"},
-      {[] { SetFillStyle(99, 1); }, GrError, ""},
+      {[] { SetTextStyle(99, HorizDir, 1); }, GrInvalidFontNum,
+       "SetTextStyle: font 99 is none of 0 to 10"},
+      {[] { SetFillStyle(99, 1); }, GrError, "SetFillStyle: fill pattern 99 is none of 0 to 12"},
+      {[] { SetFillStyle(SolidFill, 256); }, GrError,
+       "SetFillStyle: colour 256 is above the mode's 255"},
+      {[] { SetViewPort(0, 0, 64, 10, true); }, GrError,
+       "SetViewPort: (0, 0)-(64, 10) is not a rectangle within the 64x48 page"},
+      {[] { SetVisualPage(2); }, GrError, "SetVisualPage: page 2 is not 0 or 1"},
+      {[] { SetGraphMode(999); }, GrInvalidMode,
+       "the Memory driver has no mode 999 (its modes are 0 to " + std::to_string(GetMaxMode()) +
+           ")"},
+      {[] {
+         PushMouse(MouseEvent{9, 0, 0, 0});
+       },
+       GrError, "PushMouse: event kind 9 is none of 1 to 5"},
   };
   for (const Case& c : cases) {
     c.call();
     EXPECT_EQ(GraphResult(), c.code) << c.sentence;
-    EXPECT_EQ(graph::State().detail, c.sentence);  // GraphResult leaves it
+    EXPECT_EQ(GraphErrorDetail(), c.sentence);  // GraphResult leaves it
+    SetColor(1);                                // and so does a call that succeeds
+    EXPECT_EQ(GraphErrorDetail(), c.sentence);
   }
 }
 
@@ -529,6 +570,34 @@ bool HasDesktopDriver() {
   for (graph::Driver* d : graph::Drivers())
     if (d->Id() == DesktopDriver) return true;
   return false;
+}
+
+// A process of its own, where nothing has failed yet: no sentence. Then no
+// display: the program learns why, whether it detects or names the driver.
+void OpenWithoutADisplay() {
+  Require(GraphErrorDetail().empty(), "a sentence before any failure");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+#ifdef GRAPH_TEST_DESKTOP_X11
+  const std::string why = "cannot open the display: DISPLAY is not set";
+#else
+  const std::string why = "cannot open the display: ";  // then the window system's words
+#endif
+  for (const int16_t asked : {int16_t{Detect}, int16_t{DesktopDriver}}) {
+    int16_t driver = asked, mode = 0;
+    InitGraph(driver, mode, "");
+    Require(GraphResult() == GrNotDetected, "no display is not GrNotDetected");
+    Require(
+        GraphErrorDetail().rfind(why, 0) == 0 && (why.back() == ' ' || GraphErrorDetail() == why),
+        "no display's sentence");
+  }
+  std::_Exit(0);
+}
+
+TEST(NoDisplayDeathTest, SaysWhyThereIsNoMode) {
+  if (!HasDesktopDriver()) GTEST_SKIP() << "built without the desktop back end";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process
+  EXPECT_EXIT(OpenWithoutADisplay(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ResourcesDeathTest, NoMemoryIsAResultCodeAndGraphicsStayClosed) {

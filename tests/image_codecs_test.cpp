@@ -160,13 +160,19 @@ TEST(PngReaderTest, ARefusalSaysWhy) {
   };
   std::vector<uint8_t> cut = palette_png;
   cut.resize(cut.size() - 20);
+  const std::vector<size_t> chunks = image_samples::PngChunkOffsets(palette_png);
+  const size_t cut_chunk =  // the end of the chunk the cut falls in
+      *std::find_if(chunks.begin(), chunks.end(), [&](size_t at) { return at > cut.size(); });
+  const std::string truncated = "truncated after " + std::to_string(cut.size()) + " of " +
+                                std::to_string(cut_chunk) + " bytes";
   std::vector<uint8_t> crc = palette_png;
   crc[image_samples::PngChunkOffsets(crc)[3] + 10] ^= 1;  // in the first IDAT
   const Case cases[] = {
       {{'G', 'I', 'F', '8'}, "not a PNG file"},
-      {cut, "truncated"},
+      {cut, truncated.c_str()},
       {crc, "bad checksum in IDAT"},
-      {image_samples::PlainPng(16385, 1, {0, 0, 0, 255}), "too large: 16385x1"},
+      {image_samples::PlainPng(16385, 1, {0, 0, 0, 255}),
+       "16385x1 is larger than 16384 pixels on a side"},
       {edited([&](auto& c) { find(c, "PLTE").body.resize(12); }),
        "palette index 6 beyond a palette of 4 entries"},
       {edited([&](auto& c) {
@@ -197,7 +203,9 @@ TEST(PngReaderTest, ARefusalSaysWhy) {
   const graph::Status bmp =
       graph::DecodeImage(image_samples::PlainBmp(1, 16385, {0, 0, 0, 255}), picture);
   EXPECT_EQ(bmp.Kind(), graph::Failure::kCorrupt);
-  EXPECT_EQ(bmp.Why(), "too large: 1x16385");
+  EXPECT_EQ(bmp.Why(), "1x16385 is larger than 16384 pixels on a side");
+  EXPECT_EQ(graph::DecodeImage(std::vector<uint8_t>{'G', 'I', 'F', '8'}, picture).Why(),
+            "not a PNG or BMP file");
 }
 
 // 32-bit BMPs with bit masks: each channel scaled from its mask's width to

@@ -399,6 +399,61 @@ TEST_F(ImageFilesTest, SixteenThousandThreeHundredAndEightyFourPixelsASideAtMost
   }
 }
 
+// A PNG's signature and header chunk alone: a picture's size and kind.
+std::vector<uint8_t> PngHeader(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> body;
+  for (const uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) body.push_back(static_cast<uint8_t>(v >> shift));
+  body.insert(body.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+  return image_samples::PngFrom({PngChunk{"IHDR", body}});
+}
+
+// The size from the header alone, with or without graphics: of every kind
+// of file read, of a file cut short after its header, and of pictures too
+// large to load, up to 32767 on a side. What has no size says why and
+// leaves the numbers as they were.
+TEST_F(ImageFilesTest, ImageFileSizeReadsTheHeaderAlone) {
+  std::vector<Sample> samples = image_samples::PngSamples();
+  for (Sample& s : image_samples::BmpSamples()) samples.push_back(std::move(s));
+  const Rgba white{255, 255, 255, 255};
+  std::vector<uint8_t> header_only = image_samples::PlainBmp(3, 20000, white);
+  header_only.resize(54);
+  struct Case {
+    std::string name;
+    std::vector<uint8_t> bytes;
+    int width, height;  // -1: no size
+    int16_t result;
+    std::string detail;
+  };
+  std::vector<Case> cases = {
+      {"wide.png", PngHeader(32767, 2), 32767, 2, GrOk, ""},
+      {"tall.bmp", header_only, 3, 20000, GrOk, ""},
+      {"wider.png", PngHeader(32768, 2), -1, -1, GrIOerror,
+       "wider.png: 32768x2 is larger than 32767 pixels on a side"},
+      {"empty.png", PngHeader(0, 5), -1, -1, GrIOerror, "empty.png: empty: 0x5"},
+      {"cut.bmp", {'B', 'M', 0}, -1, -1, GrIOerror, "cut.bmp: truncated after 3 of 26 bytes"},
+      {"text.png", {'h', 'e', 'l', 'l', 'o'}, -1, -1, GrIOerror, "text.png: not a PNG or BMP file"},
+      {"missing.png", {}, -1, -1, GrFileNotFound, "missing.png: no such file"},
+  };
+  for (const Sample& s : samples)
+    cases.push_back({s.name, s.bytes, s.picture.width, s.picture.height, GrOk, ""});
+  CloseGraph();
+  for (const Case& c : cases) {
+    if (c.name != "missing.png") Write(c.name, c.bytes);
+    int16_t width = -1, height = -1;
+    EXPECT_EQ(ImageFileSize(c.name, width, height), c.result == GrOk) << c.name;
+    EXPECT_EQ(width, c.width) << c.name;
+    EXPECT_EQ(height, c.height) << c.name;
+    EXPECT_EQ(GraphResult(), c.result) << c.name;
+    if (c.result != GrOk) {
+      EXPECT_EQ(GraphErrorDetail(), c.detail);
+    }
+  }
+  testing_support::OpenOffscreen(40, 30);
+  LoadImageFile("wide.png", 0, 0);  // sized, but too large to load
+  EXPECT_EQ(GraphResult(), GrIOerror);
+}
+
 // A file larger than any picture can be is refused from its size, whatever
 // it begins with; such files are holes, taking no room on the disk.
 TEST_F(ImageFilesTest, AFileLargerThanAnyPictureIsRefusedUnread) {

@@ -210,4 +210,21 @@ TEST(InputQueue, WaitsEndOnAKeyOnTheCloseAndNeverBeforeTheirTime) {
   }
 }
 
+// A sleep (Delay's) ends as the window closes, and at once once it is
+// closed: a program ends promptly whatever it waits for.
+TEST(InputQueue, ASleepEndsAtTheCloseAndAtOnceAfterIt) {
+  InputQueue q;
+  std::thread user([&] {
+    std::this_thread::sleep_for(30ms);
+    q.Close();
+  });
+  const auto start = Clock::now();
+  q.Wait(start + 10s, false);
+  EXPECT_LT(Clock::now() - start, 5s);
+  user.join();
+  const auto again = Clock::now();
+  q.Wait(again + 10s, false);
+  EXPECT_LT(Clock::now() - again, 1s);
+}
+
 }  // namespace

@@ -127,6 +127,30 @@ TEST_F(InputTest, MouseEventsAreQueuedAndTheStateFollowsThem) {
   EXPECT_FALSE(GetMouseEvent(e));
 }
 
+// A drag scripted offscreen: a press, moves with the button held (the
+// move's own button is not looked at), a release; the moves change the
+// state only, never the queue.
+TEST_F(InputTest, PushedMovesScriptADrag) {
+  PushMouse({MousePress, LeftButton, 1, 2});
+  PushMouse({MouseMove, RightButton, 5, 6});
+  MouseState s{};
+  GetMouseState(s);
+  EXPECT_TRUE(s.x == 5 && s.y == 6 && s.buttons == LeftButton);
+  PushMouse({MouseMove, 0, 9, 9});
+  PushMouse({MouseRelease, LeftButton, 9, 9});
+  PushMouse({MouseMove, 0, 3, 4});
+  EXPECT_EQ(GraphResult(), GrOk);
+  GetMouseState(s);
+  EXPECT_TRUE(s.x == 3 && s.y == 4 && s.buttons == 0);
+  MouseEvent e{};
+  for (const uint16_t kind : {MousePress, MouseRelease}) {
+    ASSERT_TRUE(GetMouseEvent(e));
+    EXPECT_EQ(e.kind, kind);
+    EXPECT_TRUE(e.x == (kind == MousePress ? 1 : 9));
+  }
+  EXPECT_FALSE(GetMouseEvent(e));
+}
+
 // A window the user closes once the program waits in ReadKey for a key not typed.
 class ClosedByTheUser final : public graph::Backend {
  public:

@@ -9,8 +9,8 @@ For each case the test starts its own X server and window manager, runs
 input_probe in a window there, starts the case's step and kills the server
 (by its process id) under it. Then, within a bound: the step ends with the
 close (ReadKey gives Esc, the loops see WindowClosed()), the calls that read
-keys give what they give after a close, Delay still waits and drawing goes
-on unseen, the program does not spin on the dead connection, and it ends
+keys give what they give after a close, Delay returns at once as it does
+then, drawing goes on unseen, the program does not spin on the dead connection, and it ends
 with status 0 and nothing on standard error once its input ends.
 """
 
@@ -71,8 +71,8 @@ def lose_display(args, name, step, answer):
                 e2e.expect(got == want, "%s: %r after the loss gave %r, expected %r"
                            % (name, ask, got, want))
             overshoots = [int(v) for v in probe.ask("delay 5 3", LOST_BOUND).split()]
-            e2e.expect(min(overshoots) >= 0, "%s: Delay(5) returned early after the loss: %r us"
-                       % (name, overshoots))
+            e2e.expect(max(overshoots) < -2500, "%s: Delay(5) waited after the loss: %r us "
+                       "past its 5 ms" % (name, overshoots))
 
             before = cpu_seconds(program.process.pid)
             time.sleep(1.0)

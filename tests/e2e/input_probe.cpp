@@ -15,6 +15,7 @@
 //                 the key's code, until Esc               "done"
 //   delay MS N    N Delay(MS), each measured              "MEDIAN P99 MAX" overshoot in us
 //   delays MS     Delay(MS) until WindowClosed()          "closed"
+//   delayed MS    one Delay(MS), then WindowClosed()      "ELAPSED_MS CLOSED"
 //   draws [N]     the whole page filled, colour after
 //                 colour, N times or until WindowClosed() "done" or "closed"
 //   mode          SetGraphMode(GetGraphMode())            GraphResult(), e.g. "0"
@@ -129,6 +130,12 @@ int main(int argc, char** argv) {
       const auto ms = static_cast<uint16_t>(std::atoi(rest.c_str()));
       while (!WindowClosed()) Delay(ms);
       Answer("closed");
+    } else if (step == "delayed") {
+      const auto start = std::chrono::steady_clock::now();
+      Delay(static_cast<uint16_t>(std::atoi(rest.c_str())));
+      const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - start);
+      Answer(std::to_string(took.count()) + " " + Flag(WindowClosed()));
     } else if (step == "draws") {
       const int count = rest.empty() ? -1 : std::atoi(rest.c_str());
       for (int i = 0; i != count && (count >= 0 || !WindowClosed()); ++i) {

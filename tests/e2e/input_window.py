@@ -228,7 +228,22 @@ def run_reopened(args, platform):
                 got = probe.answer()
                 e2e.expect(got == "%d 1" % ESC, "ReadKey at the close gave %r" % got)
                 e2e.expect(probe.ask("mode") == "0", "SetGraphMode after the close")
-                typed_in_new_window(screen, probe, "the window made after the close")
+                window = typed_in_new_window(screen, probe, "the window made after the close")
+
+                # Closed with the window manager's key while the program waits
+                # in Delay(5000): the wait ends then, and later ones at once.
+                probe.step = "delayed"
+                program.type_line(b"delayed 5000\n")
+                time.sleep(0.3)
+                screen.tool("xdotool", "windowactivate", "--sync", str(window))
+                screen.tool("xdotool", "key", "alt+F4")
+                ms, closed = (int(v) for v in probe.answer().split())
+                e2e.expect(closed == 1 and ms < 2500, "Delay(5000) closed into after 0.3 s took "
+                           "%d ms (closed %d)" % (ms, closed))
+                ms, closed = (int(v) for v in probe.ask("delayed 2000").split())
+                e2e.expect(closed == 1 and ms < 100, "Delay(2000) after the close took %d ms" % ms)
+                e2e.expect(probe.ask("mode") == "0", "SetGraphMode after the close by key")
+                typed_in_new_window(screen, probe, "the window made after the close by key")
 
                 # CloseGraph on another thread: the ReadKey waiting here gives Esc.
                 got = probe.ask("closeby 100")

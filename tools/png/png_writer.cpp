@@ -12,9 +12,9 @@ std::string WritePalettePng(const SurfaceView& view, const std::string& path) {
                                   view.pixels,  static_cast<std::size_t>(view.width),
                                   view.palette, 256};
   const graph::Result<std::vector<uint8_t>> png = graph::EncodePng(image);
-  if (!png.Ok()) return "cannot write " + path + ": not enough memory";
+  if (!png.Ok()) return path + ": cannot write: not enough memory";
   // A device or a pipe named (/dev/stdout, say) is written into, as a command's output is.
   const graph::Status written =
       graph::WriteWholeFile(path, png.Value(), graph::NotRegular::kWrittenInto);
-  return written.Ok() ? std::string() : "cannot write " + written.Why();
+  return written.Ok() ? std::string() : written.Why();
 }

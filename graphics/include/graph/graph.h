@@ -178,6 +178,8 @@ constexpr bool ClipOn = true, ClipOff = false;
 
 // Modes and lifetime. When DetectGraph finds no mode it sets `driver` to the
 // result code (GrNotDetected, or GrError when the window's thread cannot start).
+// InitGraph with DesktopDriver and no display to open is GrNotDetected too;
+// GraphErrorDetail says why ("cannot open the display: DISPLAY is not set").
 // InitGraph in a desktop mode returns once its window shows; a window that
 // cannot be created is GrError, after a message box of the library's own has
 // said why and the user has dismissed it (standard error holds the reason
@@ -218,6 +220,15 @@ void RestoreCrtMode();
 void GraphDefaults();
 
 std::string GraphErrorMsg(int16_t code);  // "Unknown error" for a code that is none of the above
+// One English sentence about the most recent failure, naming what was
+// involved and why: "cannot open the display: DISPLAY is not set",
+// "fonts/TRIP.CHR: no such file", "photo.png: truncated after 5012 of 88210
+// bytes", "SetFillStyle: fill pattern 99 is none of 0 to 12"; file names as
+// the program gave them. It is set with each failing result code and kept
+// when GraphResult() resets the code, so it can be read right after that;
+// empty when nothing has failed since the program started. Works with or
+// without graphics.
+std::string GraphErrorDetail();
 
 // Drawing state. Coordinates count from the viewport's top-left corner.
 void MoveTo(int16_t x, int16_t y);
@@ -274,6 +285,16 @@ void FillEllipse(int16_t x, int16_t y, uint16_t xradius, uint16_t yradius);
 void PieSlice(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t radius);
 void Sector(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t xradius,
             uint16_t yradius);
+// Fills the region around (x, y) with the fill pattern and colour. The
+// border is the colour index `border`: the region is every pixel reached
+// from (x, y) by steps up, down, left and right (never diagonally) without
+// crossing a pixel of exactly that index, whatever colours the others have;
+// so a closed outline drawn in `border` by any of the calls above holds it,
+// even where its pixels touch only at their corners. The fill also stops at
+// the viewport's edge with clipping on (the page's edge with it off). It
+// fills nothing when (x, y) is of the border's index or outside the clip.
+// A border above GetMaxColor() is GrError; GrNoFloodMem when the memory to
+// keep track of the region runs out (what was filled by then stays).
 void FloodFill(int16_t x, int16_t y, uint16_t border);
 void OutText(std::string_view text);
 void OutTextXY(int16_t x, int16_t y,
@@ -320,6 +341,15 @@ void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x
 // a file of 2 GiB or more, larger than any such picture, is refused unread.
 // GrNoLoadMem, with nothing drawn, for one whose pixels do not fit in memory.
 void LoadImageFile(std::string_view file_name, int16_t x, int16_t y);
+// The size of the picture in a PNG or BMP file, from its header alone, so
+// that a program can place or refuse it before loading it: true, and
+// `width` and `height` in pixels, also for a picture too large for
+// LoadImageFile (up to 32767 on a side). False, `width` and `height`
+// unchanged, with GrFileNotFound when there is no such file, and GrIOerror
+// for one that is not a PNG or BMP file, whose header is cut short or wrong,
+// or with a side above 32767 (GraphErrorDetail says which). Works with or
+// without graphics.
+bool ImageFileSize(std::string_view file_name, int16_t& width, int16_t& height);
 
 // The palette: how each index is shown. A change shows at once on every pixel
 // of that index, in the window too, with no pixel redrawn. Indices and
@@ -387,7 +417,8 @@ enum MouseEventKind : uint16_t {
   MousePress = 1,
   MouseRelease = 2,
   MouseWheelUp = 3,
-  MouseWheelDown = 4
+  MouseWheelDown = 4,
+  MouseMove = 5  // only for PushMouse (graph/offscreen.h): never queued
 };
 struct MouseState {
   int16_t x, y;
@@ -422,7 +453,9 @@ char ReadKey();
 // Num Lock was turned on lets go of Home).
 bool KeyDown(uint8_t scan);
 // Waits `ms` milliseconds, the window painted and its keys queued meanwhile;
-// never returns early, unless another thread closes graphics meanwhile.
+// never returns early, but as soon as the user closes the window (and at
+// once from then on, as ReadKey does), so that a program ends promptly
+// whatever it waits for, or when another thread closes graphics meanwhile.
 void Delay(uint16_t ms);
 // Where the pointer last was over the window, in page pixels (the page's
 // top-left is 0, 0, whatever the viewport), and the buttons held now.

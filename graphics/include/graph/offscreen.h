@@ -48,7 +48,9 @@ struct MouseEvent;
 // for its code, and the two are queued as one key), and a mouse event, which
 // also moves the mouse state to where it happened, its button held after a
 // MousePress and let go after a MouseRelease. Queued like the window's (with
-// a window too); dropped when the queue is full. Without graphics
-// GrNoInitGraph; an event of another kind GrError.
+// a window too); dropped when the queue is full. A MouseMove only moves the
+// mouse state, the buttons held as they are (its `button` is not looked
+// at), and is not queued: so a test scripts a drag as a press, moves and a
+// release. Without graphics GrNoInitGraph; an event of another kind GrError.
 void PushKey(char key);
 void PushMouse(const MouseEvent& event);

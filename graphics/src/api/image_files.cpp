@@ -66,7 +66,13 @@ void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x
   const graph::Target view = graph::ActiveTarget(graph::Through::kViewport);
   const graph::Surface& page = view.Page();
   const graph::Rect area = view.Area(x1, y1, x2, y2).Intersect(page.Whole());
-  if (format == graph::Format::kNone || area.Empty()) return graph::Fail(GrError);
+  if (format == graph::Format::kNone)
+    return graph::Fail(graph::Status(graph::Failure::kInvalid, file_name,
+                                     "cannot write: the name ends in neither .png nor .bmp"),
+                       {GrNoLoadMem});
+  if (area.Empty())
+    return graph::Fail(GrError, "SaveImageFile: (%d, %d)-(%d, %d) lies wholly off the page", x1, y1,
+                       x2, y2);
 
   graph::Attempt(GrNoLoadMem, [&]() -> graph::Status {
     // Straight from the page: only this thread draws on it.
@@ -82,6 +88,26 @@ void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x
     if (written.Ok()) s.backend->Saved(file_name, bytes.Value());
     return written;
   });
+}
+
+// The header alone: a file's first bytes, read whatever graphics are doing.
+bool ImageFileSize(std::string_view file_name, int16_t& width, int16_t& height) {
+  int w = 0, h = 0;
+  const graph::Status read = graph::Guarded([&]() -> graph::Status {
+    std::vector<uint8_t> head;
+    if (graph::Status r = graph::ReadRegularFile(file_name, graph::kImageHeadBytes, head); !r.Ok())
+      return r;
+    if (graph::Status sized = graph::ImageFileSize(head, w, h); !sized.Ok())
+      return graph::Status(sized.Kind(), file_name, sized.Why());
+    return {};
+  });
+  if (!read.Ok()) {
+    graph::Fail(read, {GrNoLoadMem});
+    return false;
+  }
+  width = static_cast<int16_t>(w);
+  height = static_cast<int16_t>(h);
+  return true;
 }
 
 // The file is read and decoded whole before anything is drawn: a file that

@@ -31,7 +31,8 @@ uint32_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const graph::Rect area =
       graph::ImageArea(graph::ActiveTarget(graph::Through::kViewport), x1, y1, x2, y2);
   if (area.Empty()) {
-    graph::Fail(GrError);
+    graph::Fail(GrError, "ImageSize: (%d, %d)-(%d, %d) is too large to count in 32 bits", x1, y1,
+                x2, y2);
     return 0;
   }
   return static_cast<uint32_t>(
@@ -44,7 +45,10 @@ void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer) {
   if (!graph::Open(graph::Call::kQuery)) return;
   const graph::Target view = graph::ActiveTarget(graph::Through::kViewport);
   const graph::Rect area = graph::ImageArea(view, x1, y1, x2, y2);
-  if (buffer == nullptr || area.Empty()) return graph::Fail(GrError);
+  if (buffer == nullptr) return graph::Fail(GrError, "GetImage: no buffer");
+  if (area.Empty())
+    return graph::Fail(GrError, "GetImage: (%d, %d)-(%d, %d) is too large to count in 32 bits", x1,
+                       y1, x2, y2);
   graph::StoreImage(view.Page(), area, static_cast<uint8_t*>(buffer));
 }
 

@@ -72,7 +72,8 @@ bool KeyDown(uint8_t scan) {
   return call && Look().Down(scan);
 }
 
-// Ends early only when graphics close on another thread meanwhile.
+// Ends early only when the user closes the window, or graphics close on
+// another thread, meanwhile.
 void Delay(uint16_t ms) {
   const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
   if (const InputCall call; call) {
@@ -122,6 +123,8 @@ void PushKey(char key) {
 void PushMouse(const MouseEvent& event) {
   if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
-  if (event.kind < MousePress || event.kind > MouseWheelDown) return graph::Fail(GrError);
+  if (event.kind < MousePress || event.kind > MouseMove)
+    return graph::Fail(GrError, "PushMouse: event kind %u is none of 1 to 5", event.kind);
+  if (event.kind == MouseMove) return s.input.Move(event.x, event.y);
   s.input.Mouse(graph::PointerEvent{event.kind, event.button, event.x, event.y});
 }

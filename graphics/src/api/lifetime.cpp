@@ -65,6 +65,15 @@ void ResetDrawingState(GraphState& s) {
   s.text = TextSettings{};
 }
 
+// A mode number the driver does not have: GrInvalidMode, saying which it has.
+void FailMode(Driver& driver, int mode, const std::vector<Mode>& modes) {
+  if (modes.empty())
+    return Fail(GrInvalidMode, "the %s driver has no modes now, so none numbered %d", driver.Name(),
+                mode);
+  Fail(GrInvalidMode, "the %s driver has no mode %d (its modes are 0 to %d)", driver.Name(), mode,
+       static_cast<int>(modes.size()) - 1);
+}
+
 void CloseAtExit() {
   CloseGraph();
 }
@@ -79,8 +88,15 @@ void DetectGraph(int16_t& driver, int16_t& mode) {
   int16_t best_driver = driver, best_mode = mode;
   bool found = false;
   graph::Status failure = graph::Guarded([&] { found = graph::BestMode(best_driver, best_mode); });
-  if (failure.Ok() && !found)
-    failure = graph::Status(graph::Failure::kNoDisplay, "no driver has a mode to offer");
+  if (failure.Ok() && !found) {
+    // Why not, in the words of the first driver that knows (no display, say).
+    failure = graph::Guarded([] {
+      for (graph::Driver* d : graph::Drivers())
+        if (std::string why = d->Unavailable(); d->Detectable() && !why.empty())
+          return graph::Status(graph::Failure::kNoDisplay, why);
+      return graph::Status(graph::Failure::kNoDisplay, "no driver has a mode to offer");
+    });
+  }
   if (!failure.Ok()) {
     const graph::CallCodes codes{GrNoLoadMem};
     driver = graph::ResultCode(failure, codes);  // why there is no driver
@@ -102,9 +118,15 @@ void OpenGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
     if (driver < 0) return;  // DetectGraph left the reason
   }
   graph::Driver* d = graph::FindDriver(driver);
-  if (d == nullptr) return graph::Fail(GrNotDetected);
+  if (d == nullptr)
+    return graph::Fail(GrNotDetected, "InitGraph: driver %d is not one of this build", driver);
   const std::vector<graph::Mode> modes = d->Modes();
-  if (mode < 0 || mode >= static_cast<int>(modes.size())) return graph::Fail(GrInvalidMode);
+  if (modes.empty()) {
+    // A driver with no mode now: why, when it knows (no display, say).
+    const std::string why = d->Unavailable();
+    if (!why.empty()) return graph::Fail(graph::Status(graph::Failure::kNoDisplay, why), {});
+  }
+  if (mode < 0 || mode >= static_cast<int>(modes.size())) return graph::FailMode(*d, mode, modes);
 
   const graph::Mode& m = modes[mode];
   s.screen.pages = graph::NewPages(m);
@@ -157,6 +179,12 @@ int16_t GraphResult() {
   const int16_t r = State().result;
   State().result = GrOk;
   return r;
+}
+
+std::string GraphErrorDetail() {
+  std::string detail;  // empty when even a copy cannot be had
+  (void)graph::Guarded([&] { detail = State().detail; });
+  return detail;
 }
 
 // Modes are numbered by their place in the driver's list, from 0; the
@@ -238,7 +266,8 @@ void SetGraphMode(int16_t mode) {
           pages = graph::NewPages(modes[mode]);
       }))
     return;
-  if (mode < 0 || mode >= static_cast<int>(modes.size())) return graph::Fail(GrInvalidMode);
+  if (mode < 0 || mode >= static_cast<int>(modes.size()))
+    return graph::FailMode(*s.driver, mode, modes);
   s.screen.pages.swap(pages);
   s.screen.visual = s.active_page = 0;
   s.backend->Flip();
@@ -247,7 +276,8 @@ void SetGraphMode(int16_t mode) {
   s.mode = modes[mode];
   s.mode_number = mode;
   graph::ResetDrawingState(s);
-  if (!s.backend->Resize(s.mode)) graph::Fail(GrError);
+  if (!s.backend->Resize(s.mode))
+    graph::Fail(GrError, "SetGraphMode: the window of mode %d could not be made", mode);
 }
 
 void RestoreCrtMode() {

@@ -9,14 +9,14 @@ using graph::State;
 
 void SetActivePage(uint16_t page) {
   if (!graph::Open(graph::Call::kSetting)) return;
-  if (page >= kPages) return graph::Fail(GrError);
+  if (page >= kPages) return graph::Fail(GrError, "SetActivePage: page %u is not 0 or 1", page);
   State().active_page = page;
 }
 
 void SetVisualPage(uint16_t page) {
   if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
-  if (page >= kPages) return graph::Fail(GrError);
+  if (page >= kPages) return graph::Fail(GrError, "SetVisualPage: page %u is not 0 or 1", page);
   if (s.screen.visual == page) return;
   s.screen.visual = page;
   s.backend->Flip();

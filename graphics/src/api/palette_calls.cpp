@@ -2,12 +2,11 @@
 // how indices are shown, never a pixel: the state keeps the palette as set
 // (PaletteSettings), and the colours on show follow from it and from the
 // background colour, and a window repaints at once.
-#include "surface/palette.h"
-
 #include <algorithm>
 
 #include "api/state.h"
 #include "graph/graph.h"
+#include "surface/palette.h"
 
 namespace graph {
 
@@ -55,7 +54,9 @@ void GetPalette(PaletteType& palette) {
 void SetPalette(uint16_t index, int16_t colour) {
   if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
-  if (index > s.MaxColour() || !graph::IsColour(s, colour)) return graph::Fail(GrError);
+  if (index > s.MaxColour() || !graph::IsColour(s, colour))
+    return graph::Fail(GrError, "SetPalette: index %u or colour %d is above the mode's %u", index,
+                       colour, s.MaxColour());
   graph::SetEntry(s, index, colour);
   graph::ShowColours(s);
 }
@@ -70,7 +71,8 @@ void SetAllPalette(const PaletteType& palette) {
   const int n = std::min<int>(palette.size, s.mode.colours);
   for (int i = 0; i < n; ++i)
     if (palette.colors[i] != -1 && !graph::IsColour(s, palette.colors[i]))
-      return graph::Fail(GrError);
+      return graph::Fail(GrError, "SetAllPalette: entry %d, colour %d, is above the mode's %u", i,
+                         palette.colors[i], s.MaxColour());
   for (int i = 0; i < n; ++i)
     if (palette.colors[i] != -1) graph::SetEntry(s, i, palette.colors[i]);
   graph::ShowColours(s);
@@ -79,7 +81,11 @@ void SetAllPalette(const PaletteType& palette) {
 void SetRGBPalette(uint16_t index, uint16_t r, uint16_t g, uint16_t b) {
   if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
-  if (index > s.MaxColour() || r > 255 || g > 255 || b > 255) return graph::Fail(GrError);
+  if (index > s.MaxColour())
+    return graph::Fail(GrError, "SetRGBPalette: index %u is above the mode's %u", index,
+                       s.MaxColour());
+  if (r > 255 || g > 255 || b > 255)
+    return graph::Fail(GrError, "SetRGBPalette: (%u, %u, %u) has a part above 255", r, g, b);
   s.palette.entries[index] = graph::kOwnColour;
   s.palette.colours[index] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g),
                               static_cast<uint8_t>(b)};
@@ -89,7 +95,9 @@ void SetRGBPalette(uint16_t index, uint16_t r, uint16_t g, uint16_t b) {
 void SetBkColor(uint16_t colour) {
   if (!graph::Open(graph::Call::kSetting)) return;  // InitGraph sets it to its default
   auto& s = State();
-  if (colour > s.MaxColour()) return graph::Fail(GrError);
+  if (colour > s.MaxColour())
+    return graph::Fail(GrError, "SetBkColor: colour %u is above the mode's %u", colour,
+                       s.MaxColour());
   s.background = colour;
   graph::ShowColours(s);
 }

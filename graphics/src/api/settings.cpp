@@ -26,27 +26,37 @@ void SetColor(uint16_t colour) {
 
 void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness) {
   if (!graph::Open(graph::Call::kSetting)) return;
-  if (style > UserBitLn || (thickness != NormWidth && thickness != ThickWidth))
-    return graph::Fail(GrError);
+  if (style > UserBitLn)
+    return graph::Fail(GrError, "SetLineStyle: line style %u is none of 0 to %d", style, UserBitLn);
+  if (thickness != NormWidth && thickness != ThickWidth)
+    return graph::Fail(GrError, "SetLineStyle: thickness %u is neither 1 nor 3", thickness);
   State().line = {style, style == UserBitLn ? pattern : graph::kLineMasks[style], thickness};
 }
 
 void SetFillStyle(uint16_t pattern, uint16_t colour) {
   if (!graph::Open(graph::Call::kSetting)) return;
-  if (pattern > UserFill || colour > State().MaxColour()) return graph::Fail(GrError);
+  if (pattern > UserFill)
+    return graph::Fail(GrError, "SetFillStyle: fill pattern %u is none of 0 to %d", pattern,
+                       UserFill);
+  if (colour > State().MaxColour())
+    return graph::Fail(GrError, "SetFillStyle: colour %u is above the mode's %u", colour,
+                       State().MaxColour());
   State().fill = {pattern, colour};
 }
 
 void SetFillPattern(const uint8_t (&rows)[8], uint16_t colour) {
   if (!graph::Open(graph::Call::kSetting)) return;
-  if (colour > State().MaxColour()) return graph::Fail(GrError);
+  if (colour > State().MaxColour())
+    return graph::Fail(GrError, "SetFillPattern: colour %u is above the mode's %u", colour,
+                       State().MaxColour());
   std::copy(std::begin(rows), std::end(rows), State().user_fill);
   State().fill = {UserFill, colour};
 }
 
 void SetWriteMode(uint16_t mode) {
   if (!graph::Open(graph::Call::kSetting)) return;
-  if (mode != CopyPut && mode != XORPut) return graph::Fail(GrError);
+  if (mode != CopyPut && mode != XORPut)
+    return graph::Fail(GrError, "SetWriteMode: write mode %u is neither CopyPut nor XORPut", mode);
   State().write_mode = mode;
 }
 

@@ -3,6 +3,7 @@
 // aspect ratio and the end points of the last arc.
 #include <algorithm>
 #include <span>
+#include <string>
 
 #include "api/state.h"
 #include "graph/graph.h"
@@ -106,8 +107,10 @@ void FillPoly(uint16_t n, const PointType* points) {
 void FloodFill(int16_t x, int16_t y, uint16_t border) {
   graph::DrawingCall(graph::kFlood, [&](Target& t) {
     const auto& s = State();
-    if (border > s.MaxColour())
-      return graph::Status(graph::Failure::kInvalid, "FloodFill: a border colour the mode lacks");
+    if (border > s.MaxColour())  // guarded: the sentence's memory may run out
+      return graph::Status(graph::Failure::kInvalid,
+                           "FloodFill: border colour " + std::to_string(border) +
+                               " is above the mode's " + std::to_string(s.MaxColour()));
     return graph::FloodFillRegion(t, x, y, static_cast<uint8_t>(border), graph::FillBrush(s));
   });
 }
@@ -123,7 +126,8 @@ void GetArcCoords(ArcCoordsType& coords) {
 
 void SetAspectRatio(uint16_t xasp, uint16_t yasp) {
   if (!graph::Open(graph::Call::kSetting)) return;
-  if (xasp == 0 || yasp == 0) return graph::Fail(GrError);
+  if (xasp == 0 || yasp == 0)
+    return graph::Fail(GrError, "SetAspectRatio: %u:%u has a side of 0", xasp, yasp);
   State().xasp = xasp;
   State().yasp = yasp;
 }

@@ -3,6 +3,8 @@
 // settings as brushes, pens and colours on show, and the target of a call.
 #include "api/state.h"
 
+#include <array>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,10 +18,19 @@ GraphState& State() {
   return state;
 }
 
-void Fail(int16_t code) {
+void Fail(int16_t code, const char* format, ...) {
+  std::array<char, 256> sentence{};
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(sentence.data(), sentence.size(), format, args);
+  va_end(args);
   GraphState& s = State();
   s.result = code;
-  s.detail.clear();
+  try {
+    s.detail = sentence.data();
+  } catch (const std::bad_alloc&) {  // the code says enough
+    s.detail.clear();
+  }
 }
 
 void Fail(const Status& failure, const CallCodes& codes) {
@@ -35,7 +46,7 @@ void Fail(const Status& failure, const CallCodes& codes) {
 bool Open(Call call) {
   if (State().open) return true;
   const WithoutGraphics& rule = kWithoutGraphics[static_cast<int>(call)];
-  if (rule.result != GrOk) Fail(rule.result);
+  if (rule.result != GrOk) Fail(rule.result, "graphics are not open: call InitGraph first");
   if (!rule.ends_process) return false;
   std::fputs("Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n",
              stderr);

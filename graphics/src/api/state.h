@@ -19,8 +19,8 @@
 #include "graph/graph.h"
 #include "surface/surface.h"
 #include "surface/target.h"
-#include "text/font_files.h"
 #include "text/font.h"
+#include "text/font_files.h"
 
 namespace graph {
 
@@ -112,9 +112,14 @@ GraphState& State();
 
 // --- What a call leaves for GraphResult --------------------------------------
 
-// A failure the call found itself (an argument out of range): `code`, with
-// nothing more to say.
-void Fail(int16_t code);
+// A failure the call found itself (an argument out of range): `code`, and
+// its sentence, printf-style, saying what was out of range ("SetFillStyle:
+// fill pattern 99 is none of 0 to 12"). Saying it takes no memory but the
+// sentence's own: without that, the code says enough.
+#if defined(__GNUC__)
+__attribute__((format(printf, 2, 3)))
+#endif
+void Fail(int16_t code, const char* format, ...);
 // A failure of a step below: its result code by `codes` (result_codes.h),
 // and its sentence.
 void Fail(const Status& failure, const CallCodes& codes);

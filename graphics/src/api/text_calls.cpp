@@ -2,12 +2,11 @@
 // font is in use, it is measured and drawn through the Font interface
 // (font.h): the built-in font in builtin_text.cpp, stroked ones in
 // stroked_text.cpp.
-#include "text/font.h"
-
 #include <algorithm>
 
 #include "api/state.h"
 #include "graph/graph.h"
+#include "text/font.h"
 #include "text/stroked_font.h"
 
 namespace graph {
@@ -45,7 +44,9 @@ using graph::State;
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
   if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
-  if (font > s.fonts.Last()) return graph::Fail(GrInvalidFontNum);
+  if (font > s.fonts.Last())
+    return graph::Fail(GrInvalidFontNum, "SetTextStyle: font %u is none of 0 to %d", font,
+                       s.fonts.Last());
   // Any direction but VertDir is horizontal.
   s.text.direction =
       direction == VertDir ? graph::Direction::kVertical : graph::Direction::kHorizontal;
@@ -63,14 +64,17 @@ void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
 
 void SetTextJustify(uint16_t horizontal, uint16_t vertical) {
   if (!graph::Open(graph::Call::kSetting)) return;
-  if (horizontal > RightText || vertical > TopText) return graph::Fail(GrError);
+  if (horizontal > RightText || vertical > TopText)
+    return graph::Fail(GrError, "SetTextJustify: %u, %u is not within 0 to 2, 0 to 2", horizontal,
+                       vertical);
   State().text.horizontal = static_cast<graph::HorizontalJustify>(horizontal);
   State().text.vertical = static_cast<graph::VerticalJustify>(vertical);
 }
 
 void SetUserCharSize(uint16_t multx, uint16_t divx, uint16_t multy, uint16_t divy) {
   if (!graph::Open(graph::Call::kSetting)) return;
-  if (divx == 0 || divy == 0) return graph::Fail(GrError);
+  if (divx == 0 || divy == 0)
+    return graph::Fail(GrError, "SetUserCharSize: a divisor of 0 (%u, %u)", divx, divy);
   State().text.size = graph::CharSize::User({multx, divx}, {multy, divy});
 }
 

@@ -11,7 +11,9 @@ void SetViewPort(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip) {
   auto& s = State();
   const graph::Surface& page = s.ActivePage();
   if (x1 < 0 || y1 < 0 || x1 > x2 || y1 > y2 || x2 >= page.width || y2 >= page.height)
-    return graph::Fail(GrError);
+    return graph::Fail(GrError,
+                       "SetViewPort: (%d, %d)-(%d, %d) is not a rectangle within the %dx%d page",
+                       x1, y1, x2, y2, page.width, page.height);
   s.viewport = {x1, y1, x2, y2, clip};
   s.position = {};
 }

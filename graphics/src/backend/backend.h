@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -94,6 +95,9 @@ class Driver {
   virtual bool Detectable() const = 0;
   // The modes this driver offers now; index = mode number. Empty when it has none.
   virtual std::vector<Mode> Modes() = 0;
+  // Why it has none, when Modes() is empty and it knows ("cannot open the
+  // display: DISPLAY is not set"); empty otherwise.
+  virtual std::string Unavailable() { return {}; }
   // Opens mode number `mode` showing `screen` (its pages already sized and
   // cleared), and queues what the user does there in `input`. Fails with
   // kInvalidMode for a mode it does not have, kSystem when it cannot show it.

@@ -165,7 +165,8 @@ void InputQueue::Wait(Clock::time_point until, bool for_key) {
       key_or_close_.wait_until(lock, until, [this] { return KeyWaitingLocked(); });
     return;
   }
-  if (key_or_close_.wait_until(lock, until - kPreciseStretch, [this] { return ended_; })) return;
+  if (key_or_close_.wait_until(lock, until - kPreciseStretch, [this] { return ended_ || closed_; }))
+    return;
   lock.unlock();
   SleepUntil(until);
 }

@@ -94,8 +94,9 @@ class InputQueue {
 
   // Waits on the calling thread, without using the processor: until a key
   // waits or the window closes when `for_key`, and in any case until
-  // `until`, which it never returns before when not `for_key` unless
-  // graphics close on another thread meanwhile (End).
+  // `until`, which it never returns before when not `for_key` unless the
+  // window is closed (Close), at once if it is already, or graphics close on
+  // another thread meanwhile (End).
   void Wait(Clock::time_point until, bool for_key);
 
   // Graphics open and close, and the calls that read the input or wait in

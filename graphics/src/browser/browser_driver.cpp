@@ -125,6 +125,7 @@ class BrowserBackend final : public Backend {
   void Wait(InputQueue& input, Clock::time_point until, bool for_key) override {
     Take();
     if (for_key && input.KeyWaiting()) return YieldNowAndThen();
+    if (!for_key && input.Closed()) return;  // a Delay ends with the page's program
     Clock::time_point now = Clock::now();
     if (now >= until) return YieldNowAndThen();  // a look
     // The picture is whole while the program waits: put it now, not a frame later.
@@ -141,7 +142,7 @@ class BrowserBackend final : public Backend {
         browser::YieldToPage();
       yielded_ = Clock::now();
       Take();
-      if (for_key && input.KeyWaiting()) return;
+      if (for_key ? input.KeyWaiting() : input.Closed()) return;
       now = Clock::now();
       if (now >= until) return;
     }

@@ -55,29 +55,51 @@ struct Header {
   Channel red, green, blue, alpha;
 };
 
-bool ReadHeader(std::span<const uint8_t> file, int largest_side, Header& h, Reason& why) {
-  if (file.size() < 14 + 12 || file[0] != 'B' || file[1] != 'M')
-    return why.Refuse("not a BMP file");
+// A file cut short: it holds fewer bytes than the `needed` it announces.
+bool Truncated(std::span<const uint8_t> file, uint64_t needed, Reason& why) {
+  return why.Refuse("truncated after %llu of %llu bytes",
+                    static_cast<unsigned long long>(file.size()),
+                    static_cast<unsigned long long>(needed));
+}
+
+// Runs that stop before the image's end: how many more there were is not said.
+bool TruncatedRuns(std::span<const uint8_t> file, Reason& why) {
+  return why.Refuse("truncated after %llu bytes, within its runs",
+                    static_cast<unsigned long long>(file.size()));
+}
+
+// What the info header says beside the size, for the rest of the header.
+struct Info {
+  uint32_t size = 0;  // of the info header
+  std::size_t table_at = 0, entry = 4;
+  uint32_t colours_used = 0;
+};
+
+// The file header and the info header up to the picture's size, which is
+// checked: enough to know the size (ImageSize reads no more).
+bool ReadSize(std::span<const uint8_t> file, int largest_side, Header& h, Info& info, Reason& why) {
+  if (file.size() < 2 || file[0] != 'B' || file[1] != 'M') return why.Refuse("not a BMP file");
+  if (file.size() < 14 + 12) return Truncated(file, 14 + 12, why);
   h.pixels = Little(file, 10, 4);
   const uint32_t size = Little(file, 14, 4);
+  info.size = size;
   int64_t width = 0, height = 0;
   int planes = 0;
-  std::size_t table_at = 14 + std::size_t{size}, entry = 4;
-  uint32_t colours_used = 0;
+  info.table_at = 14 + std::size_t{size};
   if (size == 12) {
     width = Little(file, 18, 2);
     height = Little(file, 20, 2);
     planes = static_cast<int>(Little(file, 22, 2));
     h.bits = static_cast<int>(Little(file, 24, 2));
-    entry = 3;
+    info.entry = 3;
   } else if (size == 40 || size == 52 || size == 56 || size == 64 || size == 108 || size == 124) {
-    if (file.size() < 14 + std::size_t{size}) return why.Refuse("truncated");
+    if (file.size() < 14 + std::size_t{size}) return Truncated(file, 14 + std::size_t{size}, why);
     width = static_cast<int32_t>(Little(file, 18, 4));
     height = static_cast<int32_t>(Little(file, 22, 4));
     planes = static_cast<int>(Little(file, 26, 2));
     h.bits = static_cast<int>(Little(file, 28, 2));
     h.compression = Little(file, 30, 4);
-    colours_used = Little(file, 46, 4);
+    info.colours_used = Little(file, 46, 4);
   } else {
     return why.Refuse("header of %u bytes", static_cast<unsigned>(size));
   }
@@ -86,10 +108,20 @@ bool ReadHeader(std::span<const uint8_t> file, int largest_side, Header& h, Reas
   if (width < 1 || height < 1)
     return why.Refuse("empty: %dx%d", static_cast<int>(width), static_cast<int>(height));
   if (width > largest_side || height > largest_side)
-    return why.Refuse("too large: %dx%d", static_cast<int>(width), static_cast<int>(height));
+    return why.Refuse("%lldx%lld is larger than %d pixels on a side", static_cast<long long>(width),
+                      static_cast<long long>(height), largest_side);
   if (planes != 1) return why.Refuse("%d planes", planes);
   h.width = static_cast<int>(width);
   h.height = static_cast<int>(height);
+  return true;
+}
+
+bool ReadHeader(std::span<const uint8_t> file, int largest_side, Header& h, Reason& why) {
+  Info info;
+  if (!ReadSize(file, largest_side, h, info, why)) return false;
+  const uint32_t size = info.size, colours_used = info.colours_used;
+  const std::size_t entry = info.entry;
+  std::size_t table_at = info.table_at;
 
   const bool paletted = h.bits == 1 || h.bits == 4 || h.bits == 8;
   const bool kinds = (h.compression == kRgb && (paletted || h.bits == 24 || h.bits == 32)) ||
@@ -104,7 +136,7 @@ bool ReadHeader(std::span<const uint8_t> file, int largest_side, Header& h, Reas
     constexpr std::size_t masks = 14 + 40;
     const bool with_alpha = size >= 56;
     if (size == 40) table_at += 12;
-    if (file.size() < masks + 12) return why.Refuse("truncated");
+    if (file.size() < masks + 12) return Truncated(file, masks + 12, why);
     if (!Channel::Make(Little(file, masks, 4), h.red) ||
         !Channel::Make(Little(file, masks + 4, 4), h.green) ||
         !Channel::Make(Little(file, masks + 8, 4), h.blue) ||
@@ -127,11 +159,11 @@ bool ReadHeader(std::span<const uint8_t> file, int largest_side, Header& h, Reas
     if (size == 12 && h.pixels > table_at)
       h.colours = static_cast<int>(std::min<std::size_t>(most, (h.pixels - table_at) / entry));
     if (table_at > file.size() || (file.size() - table_at) / entry < std::size_t(h.colours))
-      return why.Refuse("truncated");
+      return Truncated(file, table_at + std::size_t(h.colours) * entry, why);
     for (int i = 0; i < h.colours; ++i)
       std::memcpy(&h.table[static_cast<std::size_t>(i) * 4], &file[table_at + i * entry], 3);
   }
-  return h.pixels < file.size() || why.Refuse("truncated");
+  return h.pixels < file.size() || Truncated(file, uint64_t{h.pixels} + 1, why);
 }
 
 void Put(Picture& p, int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -160,8 +192,8 @@ bool Uncompressed(std::span<const uint8_t> file, const Header& h, Picture& p, Re
   const uint64_t row_bits = uint64_t(h.width) * static_cast<uint64_t>(h.bits);
   const uint64_t stride = (row_bits + 31) / 32 * 4;
   // The last row's padding may be left out.
-  if (file.size() - h.pixels < stride * uint64_t(h.height - 1) + (row_bits + 7) / 8)
-    return why.Refuse("truncated");
+  const uint64_t rows = stride * uint64_t(h.height - 1) + (row_bits + 7) / 8;
+  if (file.size() - h.pixels < rows) return Truncated(file, h.pixels + rows, why);
   for (int row = 0; row < h.height; ++row) {
     const uint8_t* in = &file[h.pixels + static_cast<std::size_t>(stride) * std::size_t(row)];
     const int y = h.top_down ? row : h.height - 1 - row;
@@ -205,7 +237,7 @@ bool RunLength(std::span<const uint8_t> file, const Header& h, Picture& p, Reaso
     return true;
   };
   while (row < h.height) {
-    if (file.size() - at < 2) return why.Refuse("truncated");  // no end of the image
+    if (file.size() - at < 2) return TruncatedRuns(file, why);  // no end of the image
     const unsigned count = file[at], value = file[at + 1];
     at += 2;
     if (count > 0) {
@@ -219,13 +251,13 @@ bool RunLength(std::span<const uint8_t> file, const Header& h, Picture& p, Reaso
     } else if (value == 1) {  // end of the image
       return true;
     } else if (value == 2) {  // a move right and up
-      if (file.size() - at < 2) return why.Refuse("truncated");
+      if (file.size() - at < 2) return TruncatedRuns(file, why);
       x += file[at];
       row += file[at + 1];
       at += 2;
     } else {  // `value` indices as they are, padded to a 16-bit word
       const std::size_t bytes = four ? (value + 1) / 2 : value;
-      if (file.size() - at < bytes + bytes % 2) return why.Refuse("truncated");
+      if (file.size() - at < bytes + bytes % 2) return TruncatedRuns(file, why);
       for (unsigned i = 0; i < value; ++i) {
         const uint8_t b = file[at + (four ? i / 2 : i)];
         if (!put(four ? (i % 2 == 0 ? b >> 4 : b & 15) : b)) return false;
@@ -311,10 +343,38 @@ Result<std::vector<uint8_t>> EncodeBmp(const IndexedImage& image) {
   }
 }
 
+Status BmpSize(std::span<const uint8_t> head, int& width, int& height, int largest_side) {
+  Reason why;
+  Header h;
+  Info info;
+  if (!ReadSize(head, largest_side, h, info, why)) return why.Failed(Failure::kCorrupt);
+  width = h.width;
+  height = h.height;
+  return {};
+}
+
+Status ImageFileSize(std::span<const uint8_t> head, int& width, int& height, int largest_side) {
+  switch (ImageKind(head)) {
+    case ImageFormat::kBmp:
+      return BmpSize(head, width, height, largest_side);
+    case ImageFormat::kPng:
+      return PngSize(head, width, height, largest_side);
+    case ImageFormat::kNone:
+      break;
+  }
+  return Status(Failure::kCorrupt, "not a PNG or BMP file");
+}
+
 Status DecodeImage(std::span<const uint8_t> file, Picture& picture, int largest_side) {
-  if (file.size() >= 2 && file[0] == 'B' && file[1] == 'M')
-    return DecodeBmp(file, picture, largest_side);
-  return DecodePng(file, picture, largest_side);
+  switch (ImageKind(file)) {
+    case ImageFormat::kBmp:
+      return DecodeBmp(file, picture, largest_side);
+    case ImageFormat::kPng:
+      return DecodePng(file, picture, largest_side);
+    case ImageFormat::kNone:
+      break;
+  }
+  return Status(Failure::kCorrupt, "not a PNG or BMP file");
 }
 
 }  // namespace graph

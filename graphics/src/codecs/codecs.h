@@ -18,6 +18,18 @@ namespace graph {
 // No side of an image read may be longer.
 inline constexpr int kLargestImageSide = 16384;
 
+// The largest side ImageFileSize gives: what a page's coordinates can hold.
+inline constexpr int kLargestSizedSide = 32767;
+
+// The bytes of a file's start that hold its size, in either format: a PNG's
+// signature and header chunk (33 bytes), a BMP's file header and its longest
+// info header (138 bytes).
+inline constexpr std::size_t kImageHeadBytes = 14 + 124;
+
+enum class ImageFormat : uint8_t { kNone, kPng, kBmp };
+// By the first bytes.
+ImageFormat ImageKind(std::span<const uint8_t> file);
+
 // A decoded image: `width` x `height` pixels, 4 bytes each (red, green,
 // blue, alpha; alpha 0 is a pixel not there), row by row from the top.
 struct Picture {
@@ -48,6 +60,18 @@ Status DecodePng(std::span<const uint8_t> file, Picture& picture,
                  int largest_side = kLargestImageSide);
 Status DecodeBmp(std::span<const uint8_t> file, Picture& picture,
                  int largest_side = kLargestImageSide);
+
+// The picture's size, from `head`, the first bytes of the file (at most
+// kImageHeadBytes are looked at): the header, checked as the readers above
+// check it, so a file they read gives its size here. A kCorrupt failure for
+// a file of no format read here, a header cut short or wrong, or a side of 0
+// or above `largest_side`; `width` and `height` are then unchanged.
+Status ImageFileSize(std::span<const uint8_t> head, int& width, int& height,
+                     int largest_side = kLargestSizedSide);
+Status PngSize(std::span<const uint8_t> head, int& width, int& height,
+               int largest_side = kLargestSizedSide);
+Status BmpSize(std::span<const uint8_t> head, int& width, int& height,
+               int largest_side = kLargestSizedSide);
 
 // An indexed image to write: `pixels` row by row, `stride` bytes apart, each
 // an index into `colours`, which has `count` entries (16 or 256).

@@ -164,8 +164,8 @@ bool ReadHeaderChunk(const uint8_t* body, uint32_t length, int largest_side, Hea
                       static_cast<unsigned>(h.height));
   if (h.width > static_cast<uint32_t>(largest_side) ||
       h.height > static_cast<uint32_t>(largest_side))
-    return why.Refuse("too large: %ux%u", static_cast<unsigned>(h.width),
-                      static_cast<unsigned>(h.height));
+    return why.Refuse("%ux%u is larger than %d pixels on a side", static_cast<unsigned>(h.width),
+                      static_cast<unsigned>(h.height), largest_side);
   if (h.channels == 0) return why.Refuse("colour type %d at %d bits", h.colour_type, h.depth);
   if (body[10] != 0) return why.Refuse("compression method %d", body[10]);
   if (body[11] != 0) return why.Refuse("filter method %d", body[11]);
@@ -191,6 +191,13 @@ bool ReadTransparency(const uint8_t* body, uint32_t length, Header& h, Reason& w
   return true;
 }
 
+// A file cut short: it holds fewer bytes than the `needed` it announces.
+bool Truncated(std::span<const uint8_t> file, uint64_t needed, Reason& why) {
+  return why.Refuse("truncated after %llu of %llu bytes",
+                    static_cast<unsigned long long>(file.size()),
+                    static_cast<unsigned long long>(needed));
+}
+
 // Walks the chunks: each whole, with its CRC right; the header first, of a
 // size, depth and kind that exist; the palette and transparency before the
 // image data, which is one run of IDAT chunks that can fill the image; then
@@ -204,10 +211,10 @@ bool ReadChunks(std::span<const uint8_t> file, int largest_side, Header& h, Reas
   uint64_t data_size = 0;
   std::size_t at = kSignature.size();
   for (;;) {
-    if (file.size() - at < 12) return why.Refuse("truncated");
+    if (file.size() - at < 12) return Truncated(file, at + 12, why);
     const uint32_t length = Big32(&file[at]);
     if (length > 0x7FFFFFFFu) return why.Refuse("chunk length %u", static_cast<unsigned>(length));
-    if (file.size() - at - 12 < length) return why.Refuse("truncated");
+    if (file.size() - at - 12 < length) return Truncated(file, at + 12 + length, why);
     const uint8_t* type = &file[at + 4];
     const uint8_t* body = type + 4;
     const TypeName name(type);
@@ -1077,6 +1084,40 @@ bool Inflater::Run(Rows& rows) {
 }
 
 }  // namespace
+
+ImageFormat ImageKind(std::span<const uint8_t> file) {
+  if (file.size() >= 2 && file[0] == 'B' && file[1] == 'M') return ImageFormat::kBmp;
+  if (file.size() >= kSignature.size() &&
+      std::equal(kSignature.begin(), kSignature.end(), file.begin()))
+    return ImageFormat::kPng;
+  return ImageFormat::kNone;
+}
+
+// The signature and the header chunk, checked as ReadChunks checks them.
+Status PngSize(std::span<const uint8_t> head, int& width, int& height, int largest_side) {
+  Reason why;
+  if (ImageKind(head) != ImageFormat::kPng) return Status(Failure::kCorrupt, "not a PNG file");
+  constexpr std::size_t at = kSignature.size();
+  Header h;
+  if (head.size() - at < 12) {
+    Truncated(head, at + 12, why);
+    return why.Failed(Failure::kCorrupt);
+  }
+  const uint32_t length = Big32(&head[at]);
+  const uint8_t* type = &head[at + 4];
+  if (std::memcmp(type, "IHDR", 4) != 0) return Status(Failure::kCorrupt, "IHDR not first");
+  if (length == 13 && head.size() - at - 12 < length) {
+    Truncated(head, at + 12 + length, why);
+    return why.Failed(Failure::kCorrupt);
+  }
+  if (length == 13 && Crc({type, 4 + std::size_t{length}}) != Big32(type + 4 + length))
+    return Status(Failure::kCorrupt, "bad checksum in IHDR");
+  if (!ReadHeaderChunk(type + 4, length, largest_side, h, why))
+    return why.Failed(Failure::kCorrupt);
+  width = static_cast<int>(h.width);
+  height = static_cast<int>(h.height);
+  return {};
+}
 
 Status DecodePng(std::span<const uint8_t> file, Picture& picture, int largest_side) {
   Reason why;

@@ -25,6 +25,10 @@ class DesktopDriverImpl final : public Driver {
   // The modes are measured once per window thread: while it runs (detected,
   // or holding a window) they are the ones it measured.
   std::vector<Mode> Modes() override { return Current()->Modes(); }
+  // Of the thread that measured last: no display, say.
+  std::string Unavailable() override {
+    return detected_ ? detected_->Unavailable() : std::string();
+  }
 
   Result<std::shared_ptr<Backend>> Open(int16_t mode, const Screen& screen,
                                         InputQueue& input) override {

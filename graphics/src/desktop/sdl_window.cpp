@@ -374,9 +374,14 @@ class SdlWindowSystem final : public WindowSystem {
 
 }  // namespace
 
-std::unique_ptr<WindowSystem> StartWindowSystem() {
+std::unique_ptr<WindowSystem> StartWindowSystem(std::string& why) {
   auto system = std::make_unique<SdlWindowSystem>();
-  if (!StartVideo()) return nullptr;
+  if (!StartVideo()) {
+    const char* error = SDL_GetError();
+    why = std::string("cannot open the display: ") +
+          (error != nullptr && *error != '\0' ? error : "no video driver of SDL starts");
+    return nullptr;
+  }
   return system;
 }
 

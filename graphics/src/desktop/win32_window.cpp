@@ -393,8 +393,10 @@ class Win32WindowSystem final : public WindowSystem {
 
 }  // namespace
 
-std::unique_ptr<WindowSystem> StartWindowSystem() {
-  return Win32WindowSystem::Start();
+std::unique_ptr<WindowSystem> StartWindowSystem(std::string& why) {
+  std::unique_ptr<WindowSystem> system = Win32WindowSystem::Start();
+  if (!system) why = "cannot open the display: no window class can be registered";
+  return system;
 }
 
 }  // namespace graph::desktop

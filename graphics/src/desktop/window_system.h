@@ -92,7 +92,8 @@ inline Rect PageArea(int left, int top, int right, int bottom, int scale) {
 }
 
 // Starts this build's window system on the calling thread, which becomes the
-// window thread. Null when it cannot start (no display to connect to).
-std::unique_ptr<WindowSystem> StartWindowSystem();
+// window thread. Null when it cannot start (no display to connect to), and
+// `why` then says so ("cannot open the display: DISPLAY is not set").
+std::unique_ptr<WindowSystem> StartWindowSystem(std::string& why);
 
 }  // namespace graph::desktop

@@ -235,11 +235,14 @@ bool WindowThread::StartSystem() noexcept {
   std::unique_ptr<WindowSystem> system;
   std::vector<Mode> modes;
   std::exception_ptr failure;
+  std::string why;
   try {
-    system = StartWindowSystem();
+    system = StartWindowSystem(why);
     int width = 0, height = 0;
     if (system && system->MeasureMaximized(width, height) && width > 0 && height > 0)
       modes = ScreenModes(width, height);
+    else if (system)
+      why = "cannot open the display: it has no room for a window";
   } catch (...) {
     failure = std::current_exception();
   }
@@ -249,6 +252,7 @@ bool WindowThread::StartSystem() noexcept {
     std::lock_guard lock(control_);
     system_ = std::move(system);
     modes_ = std::move(modes);
+    unavailable_.swap(why);
     start_failure_ = failure;
     phase_ = desktop ? Phase::kReady : Phase::kEnded;
   }

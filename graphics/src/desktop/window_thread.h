@@ -41,6 +41,8 @@ class WindowThread final : public Backend {
 
   // The desktop's modes; index = mode number.
   const std::vector<Mode>& Modes() const { return modes_; }
+  // Why there are none, when there are none.
+  const std::string& Unavailable() const { return unavailable_; }
 
   // Whether the thread still runs (and so may open a window or holds one).
   bool Running() const { return running_; }
@@ -127,6 +129,7 @@ class WindowThread final : public Backend {
   // system lives until the thread ends, so Wake() always has one to call.
   std::unique_ptr<WindowSystem> system_;
   std::vector<Mode> modes_;
+  std::string unavailable_;
 
   // Drawing thread only.
   const Screen* screen_ = nullptr;

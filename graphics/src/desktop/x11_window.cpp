@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -514,15 +515,23 @@ class X11WindowSystem final : public WindowSystem {
 
 }  // namespace
 
-std::unique_ptr<WindowSystem> StartWindowSystem() {
+std::unique_ptr<WindowSystem> StartWindowSystem(std::string& why) {
   const char* name = std::getenv("DISPLAY");
-  if (name == nullptr || *name == '\0') return nullptr;
+  if (name == nullptr || *name == '\0') {
+    why = "cannot open the display: DISPLAY is not set";
+    return nullptr;
+  }
   int wake[2];
-  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
+  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    why = std::string("cannot open the display: no pipe for the window thread: ") +
+          std::strerror(errno);
+    return nullptr;
+  }
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     close(wake[0]);
     close(wake[1]);
+    why = std::string("cannot open the display: no X server answers at DISPLAY=") + name;
     return nullptr;
   }
   return std::make_unique<X11WindowSystem>(display, wake[0], wake[1]);

@@ -185,7 +185,7 @@ Status WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes,
   try {
     const std::string reason = Write(path, bytes, not_regular);
     if (reason.empty()) return {};
-    return Status(Failure::kCannotWrite, path, reason);
+    return Status(Failure::kCannotWrite, path, "cannot write: " + reason);
   } catch (const std::bad_alloc&) {
     return Status(Failure::kNoMemory, path, "not enough memory");
   }
