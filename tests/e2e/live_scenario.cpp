@@ -3,6 +3,8 @@
 // so that a test can look at the window between steps.
 //
 //   (start)     a square of index 5 at (100, 100)-(199, 199)      "ready"
+//   compute     a square of index 6 at (220, 100)-(279, 159), then
+//               three seconds of computing without a call   "computing", "done"
 //   palette     index 5 shown as (0x12, 0x34, 0x56)               "done"
 //   hidden      a square of index 4 at (300, 100) on page 1, then
 //               a mark of index 14 at (10, 10)-(19, 19) on page 0 "done"
@@ -20,6 +22,7 @@
 // graphics cannot be opened, 2 for a step it does not know.
 #include <graph/graph.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,7 +53,14 @@ int main() {
   char text[64];
   while (std::fgets(text, sizeof text, stdin) != nullptr) {
     std::string step(text, std::strcspn(text, "\r\n"));
-    if (step == "palette") {
+    if (step == "compute") {
+      // What was drawn shows while the program computes, the library idle.
+      Square(220, 100, 60, 6);
+      Answer("computing");
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+      volatile uint64_t sum = 0;
+      while (std::chrono::steady_clock::now() < until) sum = sum + 1;
+    } else if (step == "palette") {
       SetRGBPalette(5, 0x12, 0x34, 0x56);
     } else if (step == "hidden") {
       SetActivePage(1);

@@ -161,12 +161,26 @@ class Win32WindowSystem final : public WindowSystem {
 
   // GetMessage sleeps until a message comes: the drawing thread's wake, the
   // desktop's paint requests, input (dropped) or the user's close.
-  bool Wait(Rect& exposed) override {
+  bool Wait(Rect& exposed, int timeout_ms) override {
     woken_ = !exposed_.Empty();  // uncovered while the window was being made
+    const DWORD start = GetTickCount();
     MSG message;
-    while (window_ != nullptr && !woken_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
-      TranslateMessage(&message);  // key presses become characters too
-      DispatchMessageW(&message);
+    while (window_ != nullptr && !woken_) {
+      if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) break;
+        TranslateMessage(&message);  // key presses become characters too
+        DispatchMessageW(&message);
+        continue;
+      }
+      DWORD wait = INFINITE;
+      if (timeout_ms >= 0) {
+        const DWORD spent = GetTickCount() - start;
+        if (spent >= static_cast<DWORD>(timeout_ms)) break;
+        wait = static_cast<DWORD>(timeout_ms) - spent;
+      }
+      if (MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
+          WAIT_TIMEOUT)
+        break;
     }
     exposed = exposed_;
     exposed_ = Rect{};
@@ -222,10 +236,13 @@ class Win32WindowSystem final : public WindowSystem {
   // as one top-down bitmap, which DWORD-aligned rows allow.
   void Blit(HDC dc, Rect area) {
     if (copy_ == nullptr) return;
+    if (colours_version_ != copy_->ColoursVersion()) {  // every pixel may look different
+      SetColours(*copy_);
+      area = copy_->Whole();
+    }
     area = area.Intersect(copy_->Whole());
     if (area.Empty()) return;
     const int x = area.left, y = area.top, w = area.right - x + 1, h = area.bottom - y + 1;
-    if (colours_version_ != copy_->ColoursVersion()) SetColours(*copy_);
     bitmap_.header.biWidth = copy_->Width();
     bitmap_.header.biHeight = -h;
     const uint8_t* rows = copy_->Pixels() + static_cast<size_t>(y) * copy_->Stride();
