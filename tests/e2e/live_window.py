@@ -18,7 +18,6 @@ the window shows, with a bound.
 
 import argparse
 import sys
-import time
 
 import e2e
 
@@ -105,13 +104,11 @@ def run(args, platform):
             e2e.expect(s.answer() == "ready", "the scenario did not start")
             s.wait_for("the square", {SQUARE: MAGENTA, BACKGROUND: BLACK})
 
-            # Drawn, then three seconds without a call: it shows meanwhile.
+            # Drawn, then computing without a call until told to stop: it
+            # shows meanwhile.
             e2e.expect(s.step("compute") == "computing", "compute")
-            started = time.monotonic()
             s.wait_for("the square drawn before computing", {COMPUTED: BROWN})
-            e2e.expect(time.monotonic() - started < 2.5,
-                       "the square showed only once the program stopped computing")
-            e2e.expect(s.answer() == "done", "compute")
+            e2e.expect(s.step("stop") == "done", "compute")
 
             e2e.expect(s.step("palette") == "done", "palette")
             s.wait_for("the square in its new colour", {SQUARE: OWN, BACKGROUND: BLACK})
