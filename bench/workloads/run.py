@@ -8,7 +8,9 @@ manager (natively, or a Windows build under Wine in a warm session).
 BUILD_DIR defaults to build/release and must hold bin/workloads (bin/workloads.exe
 with --wine). The two run interleaved, round by round; each workload's time
 is the least of its rounds, and the window's over memory's is printed
-against the target. In memory PutPixel over the whole page is also set
+against the target, in wall time and in the processor time of the process
+(its window thread included; on a machine shared with other work the wall
+time is the less telling). In memory PutPixel over the whole page is also set
 against its floor: a call, not inlined, that checks the point and stores
 the byte.
 """
@@ -50,8 +52,10 @@ def measure(args, env, prefix_command, program, cwd):
         memory = run(prefix_command + [program, "memory"] + size, env, cwd)
         memory.pop("size")
         for where, times in (("window", window), ("memory", memory)):
-            for name, seconds in times.items():
-                best[where][name] = min(best[where].get(name, 1e9), float(seconds))
+            for name, value in times.items():
+                wall, cpu = (float(v) for v in value.split())
+                for key, seconds in ((name, wall), (name + " cpu", cpu)):
+                    best[where][key] = min(best[where].get(key, 1e9), seconds)
     return size, best
 
 
@@ -75,21 +79,19 @@ def main():
 
     print("Workloads, %s x %s, the least of %d rounds%s" % (size[0], size[1], args.rounds,
                                                            " under Wine" if args.wine else ""))
-    print("%-16s %10s %10s %8s  target" % ("", "window s", "memory s", "ratio"))
-    missed = 0
+    print("%-18s %10s %10s %8s  target" % ("", "window s", "memory s", "ratio"))
     for name, seconds in best["window"].items():
-        ratio = seconds / best["memory"][name]
-        met = ratio <= WINDOW_TARGET
-        missed += not met
-        print("%-16s %10.4f %10.4f %8.2f  %.1fx %s" % (name, seconds, best["memory"][name], ratio,
-                                                       WINDOW_TARGET, "met" if met else "MISSED"))
-    floor = best["memory"].get("putpixel-floor")
-    if floor:
-        ratio = best["memory"]["putpixel"] / floor
-        pixels = int(size[0]) * int(size[1])
-        print("PutPixel in memory: %.1f ns a call, floor %.1f ns: %.2fx  target %.1fx %s"
-              % (best["memory"]["putpixel"] / pixels * 1e9, floor / pixels * 1e9, ratio,
-                 PUTPIXEL_TARGET, "met" if ratio <= PUTPIXEL_TARGET else "MISSED"))
+        ratio = seconds / max(best["memory"][name], 1e-6)
+        print("%-18s %10.4f %10.4f %8.2f  %.1fx %s"
+              % (name, seconds, best["memory"][name], ratio, WINDOW_TARGET,
+                 "met" if ratio <= WINDOW_TARGET else "MISSED"))
+    pixels = int(size[0]) * int(size[1])
+    for kind in ("", " cpu"):
+        call, floor = best["memory"]["putpixel" + kind], best["memory"]["putpixel-floor" + kind]
+        ratio = call / max(floor, 1e-6)
+        print("PutPixel in memory%s: %.1f ns a call, floor %.1f ns: %.2fx  target %.1fx %s"
+              % (kind, call / pixels * 1e9, floor / pixels * 1e9, ratio, PUTPIXEL_TARGET,
+                 "met" if ratio <= PUTPIXEL_TARGET else "MISSED"))
 
 
 if __name__ == "__main__":

@@ -3,7 +3,10 @@
 // runs both, interleaved, and prints the window's time over memory's).
 //   workloads window               in a maximized window; prints its size first
 //   workloads memory WIDTH HEIGHT  offscreen, WIDTH x HEIGHT
-// Prints "size W H", then one line "NAME SECONDS" a workload. In memory it
+// Prints "size W H", then one line "NAME SECONDS CPU" a workload: its wall
+// time and the processor time of the whole process meanwhile (the window's
+// thread included), which a machine shared with other work leaves
+// comparable where wall time is not. In memory it
 // also times the floor of PutPixel: a call, not inlined, that checks the
 // point and stores the byte ("putpixel-floor").
 #include <graph/graph.h>
@@ -17,18 +20,46 @@
 #include <random>
 #include <vector>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <time.h>
+#endif
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The processor time the process has used so far, in seconds.
+double ProcessSeconds() {
+#ifdef _WIN32
+  FILETIME created, ended, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+  const auto seconds = [](const FILETIME& t) {
+    return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) *
+           1e-7;
+  };
+  return seconds(kernel) + seconds(user);
+#else
+  timespec now;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+#endif
+}
 
 int width = 0, height = 0;
 
 template <typename Work>
 void Time(const char* name, Work&& work) {
   const auto start = Clock::now();
+  const double cpu = ProcessSeconds();
   work();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("%s %.6f\n", name, seconds);
+  std::printf("%s %.6f %.6f\n", name, seconds, ProcessSeconds() - cpu);
   std::fflush(stdout);
 }
 
