@@ -50,6 +50,7 @@ class RecordingBackend final : public graph::Backend {
 // Open graphics from now on report to `told` instead of showing nothing.
 inline void RecordInto(Told& told) {
   graph::State().backend = std::make_shared<RecordingBackend>(told);
+  graph::State().screen.tell.store(graph::Tell::kEachCall);
 }
 
 }  // namespace testing_support

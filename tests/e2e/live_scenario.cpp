@@ -3,6 +3,9 @@
 // so that a test can look at the window between steps.
 //
 //   (start)     a square of index 5 at (100, 100)-(199, 199)      "ready"
+//   compute     a square of index 6 at (220, 100)-(279, 159), then
+//               computing without a library call until the next
+//               line comes                            "computing", then "done"
 //   palette     index 5 shown as (0x12, 0x34, 0x56)               "done"
 //   hidden      a square of index 4 at (300, 100) on page 1, then
 //               a mark of index 14 at (10, 10)-(19, 19) on page 0 "done"
@@ -20,10 +23,12 @@
 // graphics cannot be opened, 2 for a step it does not know.
 #include <graph/graph.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -50,7 +55,20 @@ int main() {
   char text[64];
   while (std::fgets(text, sizeof text, stdin) != nullptr) {
     std::string step(text, std::strcspn(text, "\r\n"));
-    if (step == "palette") {
+    if (step == "compute") {
+      // What was drawn shows while the program computes, the library idle.
+      Square(220, 100, 60, 6);
+      Answer("computing");
+      std::atomic<bool> told{false};
+      std::thread reader([&] {
+        char line[64];
+        (void)std::fgets(line, sizeof line, stdin);
+        told.store(true);
+      });
+      volatile uint64_t sum = 0;
+      while (!told.load()) sum = sum + 1;
+      reader.join();
+    } else if (step == "palette") {
       SetRGBPalette(5, 0x12, 0x34, 0x56);
     } else if (step == "hidden") {
       SetActivePage(1);

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The live parts of the library in a real window: a palette change alone
+"""The live parts of the library in a real window: what was drawn shows while
+the program computes without a call, a palette change alone
 recolours what is shown, drawing on the hidden page shows nothing until
 SetVisualPage, SetBkColor recolours the background, full-window frames flipped one after
 another show whole (through memory shared with the X server where it can be,
@@ -22,10 +23,12 @@ import e2e
 
 AREA = (420, 220)  # the part of the window the scenario draws in
 SQUARE, HIDDEN, MARK, BACKGROUND = (150, 150), (350, 150), (15, 15), (50, 50)
+COMPUTED = (250, 130)
 BLACK = bytes(3)
 MAGENTA = bytes.fromhex("aa00aa")  # index 5's default colour
 OWN = bytes.fromhex("123456")  # what the scenario gives index 5
 RED = bytes.fromhex("aa0000")
+BROWN = bytes.fromhex("aa5500")
 YELLOW = bytes.fromhex("ffff55")
 BLUE = bytes.fromhex("0000aa")
 GREEN = bytes.fromhex("00aa00")
@@ -100,6 +103,12 @@ def run(args, platform):
             s = Scenario(screen, program)
             e2e.expect(s.answer() == "ready", "the scenario did not start")
             s.wait_for("the square", {SQUARE: MAGENTA, BACKGROUND: BLACK})
+
+            # Drawn, then computing without a call until told to stop: it
+            # shows meanwhile.
+            e2e.expect(s.step("compute") == "computing", "compute")
+            s.wait_for("the square drawn before computing", {COMPUTED: BROWN})
+            e2e.expect(s.step("stop") == "done", "compute")
 
             e2e.expect(s.step("palette") == "done", "palette")
             s.wait_for("the square in its new colour", {SQUARE: OWN, BACKGROUND: BLACK})

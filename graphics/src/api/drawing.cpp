@@ -63,8 +63,25 @@ void DrawPoly(uint16_t n, const PointType* points) {
   });
 }
 
+// The call made most often, one pixel at a time: what DrawingCall and the
+// painter do, made straight, with nothing per call it does not need.
 void PutPixel(int16_t x, int16_t y, uint16_t colour) {
-  graph::DrawingCall({}, [&](Target& t) { graph::DrawPixel(t, x, y, State().Ink(colour)); });
+  graph::GraphState& s = State();
+  if (!s.open) [[unlikely]]
+    return graph::DrawingCall({}, [&](Target& t) { graph::DrawPixel(t, x, y, s.Ink(colour)); });
+  const graph::Viewport& v = s.viewport;
+  graph::Surface& page = s.ActivePage();
+  const int px = x + v.x1, py = y + v.y1;
+  const graph::Rect clip =
+      v.clip ? graph::Rect{v.x1, v.y1, v.x2, v.y2}.Intersect(page.Whole()) : page.Whole();
+  if (!clip.Contains(px, py)) return;
+  const graph::Rect changed{px, py, px, py};
+  {
+    const graph::InCall in_call(s.screen.gate, s.active_page);
+    page.Row(py)[px] = s.Ink(colour);
+    s.screen.marks[s.active_page].Mark(changed);
+  }
+  if (s.active_page == s.screen.visual) graph::TellBackend(s, changed);
 }
 
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -130,7 +130,9 @@ void OpenGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
 
   const graph::Mode& m = modes[mode];
   s.screen.pages = graph::NewPages(m);
+  s.screen.MarkAnew();
   s.screen.visual = s.active_page = 0;
+  s.screen.tell.store(graph::Tell::kEachCall);
   graph::ResetPalette(s);
 
   s.input.Reset();  // a new window: nothing typed in it yet
@@ -268,8 +270,14 @@ void SetGraphMode(int16_t mode) {
     return;
   if (mode < 0 || mode >= static_cast<int>(modes.size()))
     return graph::FailMode(*s.driver, mode, modes);
-  s.screen.pages.swap(pages);
-  s.screen.visual = s.active_page = 0;
+  {
+    // The back end's thread may be reading the old pages.
+    const graph::InCall in_call(s.screen.gate, graph::ScreenGate::kEverything);
+    s.screen.pages.swap(pages);
+    s.screen.MarkAnew();
+    s.screen.visual = 0;
+  }
+  s.active_page = 0;
   s.backend->Flip();
   graph::ResetPalette(s);
   pages = {};  // the old mode's

@@ -18,6 +18,9 @@ void SetVisualPage(uint16_t page) {
   auto& s = State();
   if (page >= kPages) return graph::Fail(GrError, "SetVisualPage: page %u is not 0 or 1", page);
   if (s.screen.visual == page) return;
-  s.screen.visual = page;
+  {
+    const graph::InCall in_call(s.screen.gate, graph::ScreenGate::kEverything);
+    s.screen.visual = page;
+  }
   s.backend->Flip();
 }

@@ -65,7 +65,10 @@ void ShowColours(GraphState& s) {
   // background colour 0 is index 0's own entry.
   shown[kBackground] = s.palette.colours[s.background];
   if (shown == s.screen.colours) return;
-  s.screen.colours = shown;
+  {
+    const InCall in_call(s.screen.gate, ScreenGate::kEverything);
+    s.screen.colours = shown;
+  }
   if (s.backend) s.backend->Recolour();
 }
 
@@ -88,13 +91,16 @@ Pen LinePen(const GraphState& s) {
 Target ActiveTarget(Through through, Rect* changed) {
   GraphState& s = State();
   Surface& page = s.ActivePage();
-  if (through == Through::kWholePage) return Target(page, changed);
+  // A drawing's pixels are marked on the page's tiles; a read marks nothing.
+  TileMarks* marks = changed != nullptr ? &s.screen.marks[s.active_page] : nullptr;
+  if (through == Through::kWholePage)
+    return Target(page, page.Whole(), 0, 0, WriteMode::kCopy, changed, marks);
   const Viewport& v = s.viewport;
   const Rect clip = v.clip ? Rect{v.x1, v.y1, v.x2, v.y2} : page.Whole();
   const WriteMode mode = through == Through::kViewportInWriteMode && s.write_mode == XORPut
                              ? WriteMode::kXor
                              : WriteMode::kCopy;
-  return Target(page, clip, v.x1, v.y1, mode, changed);
+  return Target(page, clip, v.x1, v.y1, mode, changed, marks);
 }
 
 }  // namespace graph

@@ -217,6 +217,16 @@ enum class Through : uint8_t { kViewport, kViewportInWriteMode, kWholePage };
 // when one is given.
 Target ActiveTarget(Through through, Rect* changed = nullptr);
 
+// Tells the back end that `changed` of the visual page changed, when the
+// Screen's `tell` asks for it.
+inline void TellBackend(GraphState& s, const Rect& changed) {
+  const graph::Tell tell = s.screen.tell.load(std::memory_order_relaxed);
+  if (tell == graph::Tell::kNever) return;
+  if (tell == graph::Tell::kNextCall)
+    s.screen.tell.store(graph::Tell::kNever, std::memory_order_relaxed);
+  s.backend->Present(changed);
+}
+
 // How a drawing call is made: whether it may be made without graphics (text
 // draws nothing then; any other drawing call ends the process), what it
 // draws through, and the code it leaves when memory runs out.
@@ -228,25 +238,29 @@ struct Drawing {
 
 // Every drawing call: draw(target) on the target `how` says. A drawing that
 // can fail returns its Status, and runs guarded, its failure left for
-// GraphResult; one that cannot (it takes no memory) returns nothing. The box
+// GraphResult; one that cannot (it takes no memory) returns nothing. It runs
+// inside the Screen's gate, its pixels marked in the page's tiles; the box
 // of what it changed goes to the back end as it ends, when it lies on the
-// visual page: so a window repaints that much and no more, and drawing on
-// the hidden page repaints nothing.
+// visual page and the back end asked to hear of it: so a window repaints
+// that much and no more, and drawing on the hidden page repaints nothing.
 template <typename Draw>
 void DrawingCall(const Drawing& how, Draw&& draw) {
   if (!Open(how.call)) return;
-  Rect changed;
-  if constexpr (std::is_void_v<std::invoke_result_t<Draw&, Target&>>) {
-    Target target = ActiveTarget(how.through, &changed);
-    draw(target);
-  } else {
-    Attempt(how.no_memory, [&] {
-      Target target = ActiveTarget(how.through, &changed);
-      return draw(target);
-    });
-  }
   GraphState& s = State();
-  if (!changed.Empty() && s.active_page == s.screen.visual) s.backend->Present(changed);
+  Rect changed;
+  {
+    const InCall in_call(s.screen.gate, s.active_page);
+    if constexpr (std::is_void_v<std::invoke_result_t<Draw&, Target&>>) {
+      Target target = ActiveTarget(how.through, &changed);
+      draw(target);
+    } else {
+      Attempt(how.no_memory, [&] {
+        Target target = ActiveTarget(how.through, &changed);
+        return draw(target);
+      });
+    }
+  }
+  if (!changed.Empty() && s.active_page == s.screen.visual) TellBackend(s, changed);
 }
 
 }  // namespace graph

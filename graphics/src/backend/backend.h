@@ -5,13 +5,16 @@
 // own (memory_backend.h here, desktop/desktop_driver.h,
 // browser/browser_driver.h); the public calls list the drivers the build has.
 //
-// Every call is made on the drawing thread (the program's own), between two
-// drawing calls: a back end that shows the pages from a thread of its own
-// copies what it needs in the call, under a lock of its own. Drawing takes no
-// lock, and nothing but these calls reads the Screen.
+// Every call is made on the drawing thread (the program's), between two
+// drawing calls. A back end that shows the pages from a thread of its own
+// reads them there, in the windows the Screen's gate gives it
+// (screen_gate.h), and takes what changed from the Screen's tile marks:
+// drawing takes no lock, and tells such a back end of a change on the
+// visual page once between two of its frames at most.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -20,9 +23,11 @@
 #include <vector>
 
 #include "backend/input_queue.h"
+#include "backend/screen_gate.h"
 #include "base/status.h"
 #include "surface/palette.h"
 #include "surface/surface.h"
+#include "surface/tile_marks.h"
 
 namespace graph {
 
@@ -37,21 +42,38 @@ struct Mode {
 // colours its indices are shown in. The library owns it.
 inline constexpr int kPages = 2;
 
+// When drawing on the visual page calls Backend::Present.
+enum class Tell : uint8_t {
+  kEachCall,  // as every drawing call ends
+  kNextCall,  // as the next one ends; then kNever until the back end asks again
+  kNever,
+};
+
 struct Screen {
   std::array<Surface, kPages> pages;
   int visual = 0;
   Palette colours = DefaultPalette();
+  // Shared with a back end's own thread, which may take the marks and set
+  // `tell` inside the gate's windows: the tiles drawing changed on each page
+  // since the back end last took them.
+  mutable std::array<TileMarks, kPages> marks;
+  mutable ScreenGate gate;
+  mutable std::atomic<Tell> tell{Tell::kEachCall};
 
   const Surface& Visual() const { return pages[visual]; }
+  // Marks for the pages there are now, none set.
+  void MarkAnew() {
+    for (int p = 0; p < kPages; ++p) marks[p] = TileMarks(pages[p].width, pages[p].height);
+  }
 };
 
 class Backend {
  public:
   virtual ~Backend() = default;
 
-  // As a drawing call ends: it changed `box` of the visual page (page
-  // coordinates, inside the page). Drawing on the other page and reading
-  // pixels are not reported.
+  // As a drawing call ends, as the Screen's `tell` says: it changed `box`
+  // of the visual page (page coordinates, inside the page). Drawing on the
+  // other page and reading pixels are not reported.
   virtual void Present(const Rect& box) = 0;
   // Another page is on show, or the pages are new: show it whole.
   virtual void Flip() = 0;

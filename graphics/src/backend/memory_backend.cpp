@@ -27,9 +27,10 @@ class MemoryDriverImpl final : public Driver {
   const char* Name() const override { return "Memory"; }
   bool Detectable() const override { return false; }
   std::vector<Mode> Modes() override { return modes_; }
-  Result<std::shared_ptr<Backend>> Open(int16_t mode, const Screen&, InputQueue&) override {
+  Result<std::shared_ptr<Backend>> Open(int16_t mode, const Screen& screen, InputQueue&) override {
     if (mode < 0 || mode >= static_cast<int>(modes_.size()))
       return Status(Failure::kInvalidMode, "no offscreen mode has this number");
+    screen.tell.store(Tell::kNever);  // nothing is shown: a call tells nobody
     return std::shared_ptr<Backend>(std::make_shared<MemoryBackend>());
   }
 

@@ -22,9 +22,13 @@ class SurfacePainter final : public WindowPainter {
     if (source_ != nullptr) SDL_FreeSurface(source_);  // leaves the copy's pixels alone
   }
 
-  void Paint(const SurfaceCopy& copy, const Rect& area) override {
+  void Paint(const SurfaceCopy& copy, const Rect& requested) override {
     SDL_Surface* target = SDL_GetWindowSurface(window_);  // a new one after a resize
+    // New colours change how every pixel looks.
+    const bool recoloured = wrapped_ != &copy || version_ != copy.ColoursVersion();
     if (target == nullptr || !Wrap(copy)) return Unpaintable();
+    const Rect area = recoloured ? copy.Whole() : requested.Intersect(copy.Whole());
+    if (area.Empty()) return;
     const int w = area.right - area.left + 1, h = area.bottom - area.top + 1;
     const bool whole = w == copy.Width() && h == copy.Height();
     if (whole && (target->w > copy.Width() * scale_ || target->h > copy.Height() * scale_))

@@ -186,10 +186,12 @@ class SdlWindowSystem final : public WindowSystem {
     if (window_ != nullptr) SDL_ShowWindow(window_);
   }
 
-  bool Wait(Rect& exposed) override {
+  bool Wait(Rect& exposed, int timeout_ms) override {
     const bool busy = SDL_GetTicks() - painted_at_ < kBusyMs;
     wait_ = busy ? kShortWaitMs : std::min(wait_ * 2, kLongWaitMs);
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait_));
+    Uint32 wait = wait_;
+    if (timeout_ms >= 0) wait = std::min(wait, static_cast<Uint32>(timeout_ms));
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     bool repaint = false;
     SDL_Event event;
     while (window_ != nullptr && SDL_PollEvent(&event)) {

@@ -10,10 +10,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "backend/keys.h"
 #include "backend/screen_modes.h"
@@ -61,12 +63,6 @@ HINSTANCE ThisModule() {
       reinterpret_cast<LPCWSTR>(&ThisModule), &module);
   return module;
 }
-
-// An 8-bit device-independent bitmap header with its 256-entry colour table.
-struct IndexedBitmapInfo {
-  BITMAPINFOHEADER header;
-  RGBQUAD colours[256];
-};
 
 class Win32WindowSystem final : public WindowSystem {
  public:
@@ -161,12 +157,26 @@ class Win32WindowSystem final : public WindowSystem {
 
   // GetMessage sleeps until a message comes: the drawing thread's wake, the
   // desktop's paint requests, input (dropped) or the user's close.
-  bool Wait(Rect& exposed) override {
+  bool Wait(Rect& exposed, int timeout_ms) override {
     woken_ = !exposed_.Empty();  // uncovered while the window was being made
+    const DWORD start = GetTickCount();
     MSG message;
-    while (window_ != nullptr && !woken_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
-      TranslateMessage(&message);  // key presses become characters too
-      DispatchMessageW(&message);
+    while (window_ != nullptr && !woken_) {
+      if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) break;
+        TranslateMessage(&message);  // key presses become characters too
+        DispatchMessageW(&message);
+        continue;
+      }
+      DWORD wait = INFINITE;
+      if (timeout_ms >= 0) {
+        const DWORD spent = GetTickCount() - start;
+        if (spent >= static_cast<DWORD>(timeout_ms)) break;
+        wait = static_cast<DWORD>(timeout_ms) - spent;
+      }
+      if (MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
+          WAIT_TIMEOUT)
+        break;
     }
     exposed = exposed_;
     exposed_ = Rect{};
@@ -208,38 +218,52 @@ class Win32WindowSystem final : public WindowSystem {
   void SetColours(const SurfaceCopy& copy) {
     const Palette& palette = copy.Colours();
     colours_version_ = copy.ColoursVersion();
-    bitmap_.header = BITMAPINFOHEADER{};
-    bitmap_.header.biSize = sizeof bitmap_.header;
-    bitmap_.header.biPlanes = 1;
-    bitmap_.header.biBitCount = 8;
-    bitmap_.header.biCompression = BI_RGB;
-    bitmap_.header.biClrUsed = 256;
     for (size_t i = 0; i < palette.size(); ++i)
-      bitmap_.colours[i] = RGBQUAD{palette[i].b, palette[i].g, palette[i].r, 0};
+      pixel_[i] = static_cast<uint32_t>(palette[i].r) << 16 |
+                  static_cast<uint32_t>(palette[i].g) << 8 | palette[i].b;
   }
 
-  // Puts `area` of the copy at the same place of the client area: its rows
-  // as one top-down bitmap, which DWORD-aligned rows allow.
+  // Puts `area` of the copy at the same place of the client area. The
+  // window's image is a 32-bit bitmap of the copy's size, the format the
+  // system shows without a colour table to look up: only `area` of it is
+  // converted, then put.
   void Blit(HDC dc, Rect area) {
     if (copy_ == nullptr) return;
+    const int width = copy_->Width(), height = copy_->Height();
+    if (image_.size() != static_cast<size_t>(width) * height) {
+      image_.assign(static_cast<size_t>(width) * height, 0);
+      colours_version_ = copy_->ColoursVersion() - 1;
+    }
+    if (colours_version_ != copy_->ColoursVersion()) {  // every pixel may look different
+      SetColours(*copy_);
+      area = copy_->Whole();
+    }
     area = area.Intersect(copy_->Whole());
     if (area.Empty()) return;
     const int x = area.left, y = area.top, w = area.right - x + 1, h = area.bottom - y + 1;
-    if (colours_version_ != copy_->ColoursVersion()) SetColours(*copy_);
-    bitmap_.header.biWidth = copy_->Width();
-    bitmap_.header.biHeight = -h;
-    const uint8_t* rows = copy_->Pixels() + static_cast<size_t>(y) * copy_->Stride();
-    const auto* info = reinterpret_cast<const BITMAPINFO*>(&bitmap_);
+    for (int row = y; row <= area.bottom; ++row) {
+      const uint8_t* from = copy_->Row(row) + x;
+      uint32_t* to = image_.data() + static_cast<size_t>(row) * width + x;
+      for (int i = 0; i < w; ++i) to[i] = pixel_[from[i]];
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -h;  // top-down: the area's rows from its first on
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const uint32_t* rows = image_.data() + static_cast<size_t>(y) * width;
     if (scale_ == 1) {
       SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(w), static_cast<DWORD>(h), x, 0, 0,
-                        static_cast<UINT>(h), rows, info, DIB_RGB_COLORS);
+                        static_cast<UINT>(h), rows, &info, DIB_RGB_COLORS);
       return;
     }
     // Each page pixel a block of whole pixels, nothing blended. The source
     // is the bitmap's full height, which leaves no doubt where its rows start.
     SetStretchBltMode(dc, COLORONCOLOR);
     const int s = scale_;
-    StretchDIBits(dc, x * s, y * s, w * s, h * s, x, 0, w, h, rows, info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, x * s, y * s, w * s, h * s, x, 0, w, h, rows, &info, DIB_RGB_COLORS, SRCCOPY);
   }
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -378,8 +402,9 @@ class Win32WindowSystem final : public WindowSystem {
   HWND window_ = nullptr;
   std::atomic<HWND> target_{nullptr};  // the window, for Wake() on the drawing thread
   const SurfaceCopy* copy_ = nullptr;
-  IndexedBitmapInfo bitmap_{};
-  uint32_t colours_version_ = 0;  // of the colours bitmap_ has
+  std::vector<uint32_t> image_;        // what the window shows, 0x00RRGGBB a pixel
+  std::array<uint32_t, 256> pixel_{};  // each index's pixel in image_
+  uint32_t colours_version_ = 0;       // of the colours pixel_ has
   bool woken_ = false;
   std::string title_ = kWindowTitle;
   bool pointer_shown_ = true;

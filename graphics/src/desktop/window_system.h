@@ -50,8 +50,8 @@ class WindowSystem {
   // where no box can be shown. Returns once the user has dismissed the box.
   virtual void ReportNoWindow(const char* why) noexcept = 0;
 
-  // Puts `area` of the copy (pixels and palette) on the window now. The
-  // window thread holds the copy's lock meanwhile.
+  // Puts `area` of the copy (pixels and palette) on the window now; with
+  // new colours, all that they change.
   virtual void Paint(const Rect& area) = 0;
 
   // Hides the window and shows it again, as it was.
@@ -60,10 +60,11 @@ class WindowSystem {
 
   // Handles the window's events until the window thread has something to do:
   // after a Wake(), once the desktop uncovered part of the window (added to
-  // `exposed`, which the thread then paints), or after a bounded wait where
-  // the system cannot be woken. Keys and the mouse go to the input queue. False
-  // once the user has closed the window, which is then gone.
-  virtual bool Wait(Rect& exposed) = 0;
+  // `exposed`, which the thread then paints), after `timeout_ms` (-1: no
+  // limit), or after a bounded wait where the system cannot be woken. Keys
+  // and the mouse go to the input queue. False once the user has closed the
+  // window, which is then gone.
+  virtual bool Wait(Rect& exposed, int timeout_ms) = 0;
 
   // From the drawing thread, while the window is open: the surface changed,
   // so the Wait() in progress, or the next one, returns soon.

@@ -35,6 +35,7 @@ Status WindowThread::Open(int mode, const Screen& screen, InputQueue& input) {
   if (!running_ || opened_ || mode < 0 || mode >= static_cast<int>(modes_.size()))
     return Status(Failure::kSystem, "the window thread has no window of this mode to make");
   screen_ = &screen;
+  screen.gate.Strong(!HasStoreBarrier());
   std::unique_lock lock(control_);
   input_ = &input;
   request_ = Request::kOpen;
@@ -55,33 +56,32 @@ Status WindowThread::Open(int mode, const Screen& screen, InputQueue& input) {
   return Status();
 }
 
-bool WindowThread::Take(const graph::Rect& box) {
-  std::lock_guard lock(copy_lock_);
-  if (!copy_) return false;  // no window to show it
-  dirty_ = dirty_.Union(copy_->Update(screen_->Visual(), box));
-  if (pending_ || dirty_.Empty()) return false;
-  pending_ = true;
-  return true;
+// The window thread is asleep, or waits for the next frame: Present comes
+// once between two frames at most (the Screen's `tell`).
+void WindowThread::Present(const graph::Rect&) {
+  if (opened_ && running_) system_->Wake();
 }
 
-void WindowThread::Present(const graph::Rect& box) {
-  if (Take(box)) system_->Wake();
+void WindowThread::Hurry() {
+  if (!opened_ || !running_) return;
+  hurry_.store(true);
+  system_->Wake();
 }
 
 void WindowThread::Flip() {
-  if (screen_ != nullptr && Take(screen_->Visual().Whole())) system_->Wake();
+  if (!opened_ || !running_) return;
+  flipped_.store(true);
+  system_->Wake();
 }
 
 void WindowThread::Recolour() {
-  bool wake = false;
-  {
-    std::lock_guard lock(copy_lock_);
-    if (!copy_ || !copy_->Recolour(screen_->colours)) return;
-    dirty_ = copy_->Whole();  // every pixel looks different
-    wake = !pending_;
-    pending_ = true;
-  }
-  if (wake) system_->Wake();
+  Flip();
+}
+
+// Whatever was drawn is on the screen as the program starts to wait.
+void WindowThread::Wait(InputQueue& input, Clock::time_point until, bool for_key) {
+  Hurry();
+  input.Wait(until, for_key);
 }
 
 bool WindowThread::Ask(Request request, const Mode& mode) {
@@ -105,7 +105,6 @@ bool WindowThread::Ask(Request request, const Mode& mode) {
 bool WindowThread::Resize(const Mode& mode) {
   if (!Ask(Request::kMode, mode)) return false;
   Flip();
-  Recolour();
   return true;
 }
 
@@ -291,16 +290,17 @@ bool WindowThread::MakeWindow(const Mode& mode) noexcept {
     }
     return false;
   }
-  std::lock_guard lock(copy_lock_);
   copy_ = std::move(copy);
-  dirty_ = Rect{};
-  pending_ = false;
+  // The pages are cleared, as the copy is: they differ in nothing yet.
+  for (TileMarks& d : differs_) d = TileMarks(mode.width, mode.height);
+  shown_at_ = Clock::time_point{};
+  flipped_.store(true);  // the colours, and whatever was drawn meanwhile
+  screen_->tell.store(Tell::kNextCall);
   return true;
 }
 
 void WindowThread::DropWindow() {
   system_->Close();  // the window, and then its copy
-  std::lock_guard lock(copy_lock_);
   copy_.reset();
 }
 
@@ -312,7 +312,6 @@ void WindowThread::Serve() {
   while (!end_.load()) {
     if (asked_.load()) {
       Answer();
-      std::lock_guard lock(copy_lock_);
       window = copy_ != nullptr;
     } else if (settings_.load()) {
       ApplySettings();
@@ -320,16 +319,80 @@ void WindowThread::Serve() {
       std::unique_lock lock(control_);
       control_changed_.wait(lock,
                             [this] { return asked_.load() || end_.load() || settings_.load(); });
-    } else if (Rect exposed; system_->Wait(exposed)) {
-      Refresh(exposed);
     } else {
-      DropWindow();  // closed by the user
-      input_->Close();
-      window = false;
+      // Asleep until something happens; with changes to show, until their frame.
+      int timeout_ms = -1;
+      if (Due()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(NextFrame() - Clock::now());
+        timeout_ms = static_cast<int>(std::max<int64_t>(left.count(), 0));
+      }
+      Rect exposed;
+      if (!system_->Wait(exposed, timeout_ms)) {
+        DropWindow();  // closed by the user
+        input_->Close();
+        window = false;
+        continue;
+      }
+      if (!exposed.Empty()) system_->Paint(exposed);  // the copy is what is shown
+      if (Due() && Clock::now() >= NextFrame()) ShowChanges();
     }
   }
   // The last drawing reaches the window before it goes.
-  if (window) Refresh(Rect{});
+  if (window) ShowChanges();
+}
+
+bool WindowThread::Due() const {
+  return flipped_.load() || hurry_.load() || screen_->tell.load() == Tell::kNever;
+}
+
+Clock::time_point WindowThread::NextFrame() const {
+  // The display's pace: some 60 frames a second.
+  constexpr auto kFrame = std::chrono::microseconds(16667);
+  return hurry_.load() ? Clock::time_point{} : shown_at_ + kFrame;
+}
+
+// Inside the gate only copies, of the tiles that differ; the painting, the
+// slow part, is done outside it, from the copy.
+void WindowThread::ShowChanges() {
+  if (!copy_) return;
+  hurry_.store(false);
+  flipped_.store(false);
+  ScreenGate& gate = screen_->gate;
+  int page = shown_page_;
+  for (;;) {
+    gate.BeginRead(page);
+    if (screen_->visual == page) break;  // the visual page changes only outside the gate's windows
+    gate.EndRead();
+    page = screen_->visual;
+  }
+  areas_.clear();
+  const Surface& from = screen_->pages[page];
+  TileMarks& marks = screen_->marks[page];
+  TileMarks& differs = differs_[page];
+  // A new mode whose window is still to be made: the next window takes it.
+  const bool fits = from.width == copy_->Width() && from.height == copy_->Height() &&
+                    marks.Columns() == differs.Columns() && marks.Rows() == differs.Rows();
+  if (fits) {
+    copy_->Recolour(screen_->colours);
+    differs.Add(marks);
+    marks.Clear();
+    differs.ForEachArea(from.width, from.height, [&](const Rect& area) {
+      copy_->Update(from, area);
+      areas_.push_back(area);
+    });
+    screen_->tell.store(Tell::kNextCall);
+  }
+  gate.EndRead();
+  shown_page_ = page;
+  shown_at_ = Clock::now();
+  if (!fits) return;
+  // The copy is the page there now: the other page differs where this one
+  // changed.
+  for (int p = 0; p < kPages; ++p)
+    if (p != page) differs_[p].Add(differs);
+  differs.Clear();
+  for (const Rect& area : areas_) system_->Paint(area);
+  if (areas_.empty()) system_->Paint(Rect{});  // new colours alone
 }
 
 void WindowThread::Answer() {
@@ -359,17 +422,6 @@ void WindowThread::Answer() {
     request_ = Request::kNone;
   }
   control_changed_.notify_all();
-}
-
-void WindowThread::Refresh(const Rect& exposed) {
-  std::lock_guard lock(copy_lock_);
-  if (!copy_) return;
-  if (!exposed.Empty()) system_->Paint(exposed);
-  const Rect area = dirty_;
-  dirty_ = Rect{};
-  pending_ = false;
-  if (area.Empty()) return;
-  system_->Paint(area);
 }
 
 }  // namespace graph::desktop

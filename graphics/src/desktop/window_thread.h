@@ -3,14 +3,19 @@
 // (window_system.h): it starts it, measures the desktop, owns the window and
 // its events, and repaints the window from its own copy of the visual page.
 //
-// The drawing thread never waits for a paint to finish while it draws: as
-// a drawing call ends, Present copies the box it changed from the visual
-// page into the window thread's copy, under the copy's lock, and wakes the
-// thread, which paints it. A flip copies the page whole, new colours are
-// taken the same way. Only the copy is shared, and only under that lock.
+// The drawing thread never waits for a paint, and takes no lock while it
+// draws: its calls mark the tiles they change (the Screen's tile marks), and
+// the first change on the visual page after a frame wakes the window thread
+// (Present). The window thread waits for the next frame of the display (at
+// once when the program waits for input or time), then, inside the Screen's
+// gate, copies the tiles of the visual page that differ from its own copy
+// and leaves the gate; it paints them from its copy outside it. A flip or new
+// colours are taken the same way: what differs is painted, nothing more.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -58,6 +63,8 @@ class WindowThread final : public Backend {
   void Present(const graph::Rect& box) override;
   void Flip() override;
   void Recolour() override;
+  // Shows everything drawn at once, then waits as InputQueue::Wait.
+  void Wait(InputQueue& input, Clock::time_point until, bool for_key) override;
   bool Resize(const Mode& mode) override;
   void Hide() override;
   void SetTitle(std::string_view title) override;
@@ -92,12 +99,16 @@ class WindowThread final : public Backend {
   void ApplySettings();
   // A setting changed: the window thread applies it.
   void SettingsChanged();
-  // Paints what the desktop uncovered, and what drawing changed.
-  void Refresh(const Rect& exposed);
+  // Whether drawing changed what is to be shown since the last frame, and
+  // when that may be shown.
+  bool Due() const;
+  Clock::time_point NextFrame() const;
+  // Takes what changed from the visual page into the copy, inside the
+  // Screen's gate, and paints it.
+  void ShowChanges();
   void SetPhase(Phase phase);
-  // Copies `box` of the visual page into the copy (under copy_lock_) and
-  // says whether the window thread must be woken for it.
-  bool Take(const graph::Rect& box);
+  // Wakes the window thread for a frame now (not only at its pace).
+  void Hurry();
   // Asks for `request` (a new window: for `mode`) and waits for the answer:
   // false when the thread did not do it.
   bool Ask(Request request, const Mode& mode = Mode{});
@@ -118,12 +129,16 @@ class WindowThread final : public Backend {
   std::atomic<bool> settings_ = false;  // title_ or pointer_shown_ changed
   InputQueue* input_ = nullptr;         // set with the open request
 
-  // The window thread's copy of the visual page, and what of it is still to
-  // be painted. Null while there is no window (closed by the user).
-  std::mutex copy_lock_;
-  std::unique_ptr<SurfaceCopy> copy_;  // guarded by copy_lock_
-  Rect dirty_;                         // guarded by copy_lock_
-  bool pending_ = false;               // guarded by copy_lock_: woken, not painted yet
+  // The window thread's copy of what the window shows, and for each page the
+  // tiles where it differs from the copy. Window thread only; null while
+  // there is no window (closed by the user).
+  std::unique_ptr<SurfaceCopy> copy_;
+  std::array<TileMarks, kPages> differs_;
+  std::vector<Rect> areas_;  // of the frame being shown
+  Clock::time_point shown_at_{};
+  int shown_page_ = 0;
+  std::atomic<bool> hurry_ = false;    // show at once, not at the frame's pace
+  std::atomic<bool> flipped_ = false;  // another page or other colours are to be shown
 
   // Written by the window thread before it leaves kStarting; the window
   // system lives until the thread ends, so Wake() always has one to call.

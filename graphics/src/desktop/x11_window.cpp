@@ -155,7 +155,7 @@ class X11WindowSystem final : public WindowSystem {
   }
 
   // A lost connection ends the wait as the user's close does.
-  bool Wait(Rect& exposed) override {
+  bool Wait(Rect& exposed, int timeout_ms) override {
     bool woken = false;
     for (;;) {
       while (Usable() && XPending(display_) > 0) {
@@ -167,7 +167,9 @@ class X11WindowSystem final : public WindowSystem {
       if (window_ == None) return false;
       if (woken || !exposed.Empty()) return true;
       pollfd waits[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_read_, POLLIN, 0}};
-      if (poll(waits, 2, -1) < 0) continue;  // a signal
+      const int ready = poll(waits, 2, timeout_ms);
+      if (ready < 0) continue;  // a signal
+      if (ready == 0) return true;
       if (waits[1].revents != 0) {
         char drained[64];
         while (read(wake_read_, drained, sizeof drained) > 0) {

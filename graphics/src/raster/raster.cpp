@@ -49,9 +49,10 @@ Status DrawLine(Target& t, int x0, int y0, int x1, int y1, uint16_t mask, int th
     marks.Value().Apply();
     return {};
   }
-  PaintPrecut(t, SolidWriter(*t.view().page, colour), [&](auto& p) {
-    LineInto(p, t.Clip(), t.X(x0), t.Y(y0), t.X(x1), t.Y(y1), pen.mask, half);
-  });
+  // Its tiles follow the line: a diagonal does not cost the rectangle it spans.
+  Painter<SolidWriter, false> p(SolidWriter(*t.view().page, colour), t.Clip());
+  LineInto(p, t.Clip(), t.X(x0), t.Y(y0), t.X(x1), t.Y(y1), pen.mask, half);
+  t.ChangedAlong(p.Box(), t.X(x0), t.Y(y0), t.X(x1), t.Y(y1), half);
   return {};
 }
 

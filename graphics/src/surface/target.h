@@ -5,9 +5,10 @@
 //   on, else the whole page) and the origin the caller's coordinates count
 //   from (the viewport's top-left corner);
 // - the write mode of the call's lines;
-// - where the box of what the call changed goes: the call's DrawScope. The
-//   painters that write the call's pixels (painter.h) keep their box in
-//   locals and add it here once each, as they finish.
+// - where what the call changed goes: its box, and the page's tile marks
+//   (tile_marks.h) when the page has them. The painters that write the
+//   call's pixels (painter.h) keep their box in locals and add it here once
+//   each, as they finish.
 // It writes no pixel itself: every pixel goes through a painter, which
 // clips to the view.
 //
@@ -19,6 +20,7 @@
 #include <cstdint>
 
 #include "surface/surface.h"
+#include "surface/tile_marks.h"
 
 namespace graph {
 
@@ -68,12 +70,14 @@ class Target {
   // The whole of `surface`, origin at its corner, copy mode.
   explicit Target(Surface& surface, Rect* changed = nullptr)
       : Target(surface, surface.Whole(), 0, 0, WriteMode::kCopy, changed) {}
-  // `changed`, when given, is where the call's changed box is added.
+  // `changed`, when given, is where the call's changed box is added;
+  // `marks`, when given, the page's tile marks.
   Target(Surface& surface, const Rect& clip, int origin_x, int origin_y, WriteMode mode,
-         Rect* changed = nullptr)
+         Rect* changed = nullptr, TileMarks* marks = nullptr)
       : view_{&surface, clip.Intersect(surface.Whole()), origin_x, origin_y},
         mode_(mode),
-        changed_(changed != nullptr ? changed : &own_) {}
+        changed_(changed != nullptr ? changed : &own_),
+        marks_(marks) {}
   Target(const Target&) = delete;
   Target& operator=(const Target&) = delete;
 
@@ -87,7 +91,17 @@ class Target {
   WriteMode Mode() const { return mode_; }
 
   // A painter's box joins the call's: once per painter, never per span.
-  void Changed(const Rect& box) { *changed_ = changed_->Union(box); }
+  void Changed(const Rect& box) {
+    *changed_ = changed_->Union(box);
+    if (marks_ != nullptr) marks_->Mark(box);
+  }
+  // The same for a line's pixels, `box`, from (ax, ay) to (bx, by) in page
+  // coordinates, each at most `reach` from the straight line: the marks
+  // follow the line.
+  void ChangedAlong(const Rect& box, int ax, int ay, int bx, int by, int reach) {
+    *changed_ = changed_->Union(box);
+    if (marks_ != nullptr) marks_->MarkAlong(ax, ay, bx, by, reach, box);
+  }
   // The box of every pixel written so far; empty when none was.
   const Rect& Drawn() const { return *changed_; }
 
@@ -96,6 +110,7 @@ class Target {
   WriteMode mode_;
   Rect own_;  // the box, when the caller keeps none
   Rect* changed_;
+  TileMarks* marks_;
 };
 
 }  // namespace graph
