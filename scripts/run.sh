@@ -1,17 +1,14 @@
 #!/usr/bin/env bash
-# Builds the program and its font files (nothing else: no tests, no
-# benchmarks) and shows the test sheet in a window; press Enter in this
-# console to close it. Without a display, renders the sheet to a PNG instead.
+# Builds the release preset (the library, the program, its font files and the
+# tools: no tests, no benchmarks) and shows the test sheet in a window; press
+# Enter in this console to close it. Without a display, renders the sheet to a
+# PNG instead. The build is what `cmake --install build/release` installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh sheet
 echo "Configuring build/release ..."
 cmake --preset release >/dev/null
-targets=(testsheet stroked_fonts)
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  targets=(testsheet-png stroked_fonts)
-fi
-cmake --build --preset release -j"$(nproc)" --target "${targets[@]}"
+cmake --build --preset release -j"$(nproc)"
 bin=$PWD/build/release/bin
 
 cd "$bin"  # the font files are beside the program

@@ -13,9 +13,14 @@
 #                            but the end-to-end ones (the GCC build runs those)
 #   scripts/test.sh windows  the Windows build alone
 #   scripts/test.sh web      the web pages alone
+# Each builds in a preset of its own with the tests (ci, sdl2, clang, asan,
+# tsan, windows-tests, web-tests), apart from the presets a user builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-ci}
+case "$preset" in
+  windows | web) preset=$preset-tests ;;
+esac
 scripts/setup.sh
 
 # run_preset PRESET [CTEST ARGUMENTS...]
@@ -46,6 +51,6 @@ fi
 run_preset "$preset"
 if [[ "$preset" == ci ]]; then
   sdl2_stage
-  run_preset windows
-  run_preset web
+  run_preset windows-tests
+  run_preset web-tests
 fi

@@ -30,3 +30,14 @@ run(${no_display} ${WORK_DIR}/build/palette_cycling 20)
 # The interactive ones play a short game offscreen, their input pushed, and end.
 run(${no_display} ${WORK_DIR}/build/steer)
 run(${no_display} ${WORK_DIR}/build/paint)
+
+# A prefix without its font files: configuring says so, and what to do.
+file(COPY ${WORK_DIR}/prefix/ DESTINATION ${WORK_DIR}/prefix-without-fonts
+     PATTERN "*.CHR" EXCLUDE)
+run(${CMAKE_COMMAND} -S ${EXAMPLES_DIR} -B ${WORK_DIR}/build-without-fonts
+    -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix-without-fonts)
+string(REGEX REPLACE "[ \n]+" " " output "${output}")  # as CMake wrapped it
+if(NOT output MATCHES "CMake Warning.*no font files \\(\\*\\.CHR\\) in [^ ]*prefix-without-fonts"
+   OR NOT output MATCHES "cmake --install")
+  message(FATAL_ERROR "graph_copy_fonts did not warn of the missing fonts:\n${output}")
+endif()

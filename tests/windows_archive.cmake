@@ -13,6 +13,14 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zip} OUTPUT_VARIABLE listin
 string(REPLACE "\n" ";" listing "${listing}")
 list(REMOVE_ITEM listing "")
 list(FILTER listing EXCLUDE REGEX "/$")  # folders
+# Everything in one folder named as the archive is, the way it unpacks.
+set(folder testsheet-1.0-win64/)
+foreach(file IN LISTS listing)
+  if(NOT file MATCHES "^${folder}")
+    message(FATAL_ERROR "the archive holds ${file} outside its one folder ${folder}")
+  endif()
+endforeach()
+list(TRANSFORM listing REPLACE "^${folder}" "")
 # At the top: the program, its fonts and the README. Then the SDK: the
 # headers, the library, its CMake package and pkg-config file, the toolchain
 # file and the examples' sources.

@@ -5,7 +5,7 @@ putting as many full-window images into a window of the same size.
 
     bench/animation/run.py [BUILD_DIR] [--frames N] [--runs N]
 
-BUILD_DIR defaults to build/release and must hold bin/animation and
+BUILD_DIR defaults to build/bench and must hold bin/animation and
 bin/xlib_frames (built with the benchmarks). Frames per second are medians
 over the runs, the ratio to the floor the median of each run's own:
 
@@ -47,7 +47,7 @@ def run(command, env):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("build", nargs="?", default="build/release")
+    parser.add_argument("build", nargs="?", default="build/bench")
     parser.add_argument("--frames", type=int, default=300)
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()

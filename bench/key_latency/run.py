@@ -12,11 +12,11 @@
   overshoot.
 
     bench/key_latency/run.py [BUILD_DIR] [--keys N] [--wait SECONDS]
-    bench/key_latency/run.py build/windows --wine [--keys N] [--wait SECONDS]
+    bench/key_latency/run.py build/windows-tests --wine [--keys N] [--wait SECONDS]
 
-BUILD_DIR defaults to build/release; it must hold bin/keys_program and the
+BUILD_DIR defaults to build/bench; it must hold bin/keys_program and the
 floor, and (both ways) the Linux build's key_probe, looked for in --probe-build
-(build/release by default).
+(build/bench by default).
 """
 
 import argparse
@@ -168,8 +168,8 @@ def wine(args):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("build", nargs="?", default="build/release")
-    parser.add_argument("--probe-build", default="build/release",
+    parser.add_argument("build", nargs="?", default="build/bench")
+    parser.add_argument("--probe-build", default="build/bench",
                         help="the Linux build that holds bin/key_probe")
     parser.add_argument("--keys", type=int, default=200)
     parser.add_argument("--wait", type=float, default=10.0)

@@ -11,9 +11,9 @@ window system runs beside the default one. Then measures the program's CPU
 use while it waits for Enter.
 
     bench/whole_run/run.py [BUILD_DIR] [--sdl2 SDL2_BUILD_DIR] [--runs N] [--wait SECONDS]
-    bench/whole_run/run.py build/windows --wine [--runs N] [--wait SECONDS]
+    bench/whole_run/run.py build/windows-tests --wine [--runs N] [--wait SECONDS]
 
-BUILD_DIR defaults to build/release; it must hold bin/testsheet and the floors
+BUILD_DIR defaults to build/bench; it must hold bin/testsheet and the floors
 (built with the benchmarks). Prints medians and the ratios to the Xlib floor.
 A floor that was not built (no SDL2 installed) is left out.
 
@@ -167,7 +167,7 @@ def wine_main(args):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("build", nargs="?", default="build/release")
+    parser.add_argument("build", nargs="?", default="build/bench")
     parser.add_argument("--sdl2", help="a build on the SDL2 window system: its testsheet too")
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--wait", type=float, default=10.0)

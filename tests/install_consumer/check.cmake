@@ -6,8 +6,8 @@
 #         [-DEMULATOR="command|argument..."] -P check.cmake
 # TOOLCHAIN and EMULATOR are a cross build's: the consumer is configured with
 # that toolchain file and its programs run through the emulator (Wine).
-# With -DARCHIVE=ZIP instead of BUILD_DIR the prefix is the Windows archive,
-# unpacked, and everything comes from it: the toolchain file too, which finds
+# With -DARCHIVE=ZIP instead of BUILD_DIR the prefix is the Windows archive's
+# one folder, unpacked, and everything comes from it: the toolchain file too, which finds
 # the package in the archive by itself; its examples are built as well.
 string(REPLACE "|" ";" INSTALLED "${INSTALLED}")
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
@@ -20,12 +20,14 @@ function(run)
 endfunction()
 set(prefix ${WORK_DIR}/prefix)
 if(ARCHIVE)
-  file(MAKE_DIRECTORY ${prefix})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ARCHIVE} WORKING_DIRECTORY ${prefix}
+  file(MAKE_DIRECTORY ${WORK_DIR})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ARCHIVE} WORKING_DIRECTORY ${WORK_DIR}
                   RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "cannot unpack ${ARCHIVE}")
+  get_filename_component(folder ${ARCHIVE} NAME_WLE)
+  if(NOT rc EQUAL 0 OR NOT IS_DIRECTORY ${WORK_DIR}/${folder})
+    message(FATAL_ERROR "cannot unpack ${ARCHIVE} into its folder ${folder}")
   endif()
+  set(prefix ${WORK_DIR}/${folder})
   set(TOOLCHAIN ${prefix}/cmake/mingw-w64-x86_64.cmake)
 else()
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
