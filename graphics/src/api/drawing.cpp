@@ -72,9 +72,7 @@ void PutPixel(int16_t x, int16_t y, uint16_t colour) {
   const graph::Viewport& v = s.viewport;
   graph::Surface& page = s.ActivePage();
   const int px = x + v.x1, py = y + v.y1;
-  const graph::Rect clip =
-      v.clip ? graph::Rect{v.x1, v.y1, v.x2, v.y2}.Intersect(page.Whole()) : page.Whole();
-  if (!clip.Contains(px, py)) return;
+  if (!graph::ViewportClip(s).Contains(px, py)) return;
   const graph::Rect changed{px, py, px, py};
   {
     const graph::InCall in_call(s.screen.gate, s.active_page);

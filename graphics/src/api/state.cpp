@@ -96,11 +96,10 @@ Target ActiveTarget(Through through, Rect* changed) {
   if (through == Through::kWholePage)
     return Target(page, page.Whole(), 0, 0, WriteMode::kCopy, changed, marks);
   const Viewport& v = s.viewport;
-  const Rect clip = v.clip ? Rect{v.x1, v.y1, v.x2, v.y2} : page.Whole();
   const WriteMode mode = through == Through::kViewportInWriteMode && s.write_mode == XORPut
                              ? WriteMode::kXor
                              : WriteMode::kCopy;
-  return Target(page, clip, v.x1, v.y1, mode, changed, marks);
+  return Target(page, ViewportClip(s), v.x1, v.y1, mode, changed, marks);
 }
 
 }  // namespace graph

@@ -217,6 +217,14 @@ enum class Through : uint8_t { kViewport, kViewportInWriteMode, kWholePage };
 // when one is given.
 Target ActiveTarget(Through through, Rect* changed = nullptr);
 
+// What the viewport lets a call change of the active page, in page
+// coordinates: the viewport when clipping is on, else the whole page.
+inline Rect ViewportClip(GraphState& s) {
+  const Viewport& v = s.viewport;
+  const Rect page = s.ActivePage().Whole();
+  return v.clip ? Rect{v.x1, v.y1, v.x2, v.y2}.Intersect(page) : page;
+}
+
 // Tells the back end that `changed` of the visual page changed, when the
 // Screen's `tell` asks for it.
 inline void TellBackend(GraphState& s, const Rect& changed) {
