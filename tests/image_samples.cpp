@@ -22,6 +22,11 @@ constexpr Rgba kClassic[16] = {
 
 using Bytes = std::vector<uint8_t>;
 
+// The seven passes of an interlaced PNG: first column, first row, and the
+// steps between columns and between rows.
+constexpr int kAdam7Passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                    {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+
 void Big32(Bytes& out, uint32_t v) {
   for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
 }
@@ -104,9 +109,7 @@ Bytes Png(const Picture& picture, int type, int depth, const Bytes& palette, con
     }
   };
   if (interlaced) {
-    const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-    for (const auto& p : passes) scanlines(p[0], p[1], p[2], p[3]);
+    for (const auto& p : kAdam7Passes) scanlines(p[0], p[1], p[2], p[3]);
   } else {
     scanlines(0, 0, 1, 1);
   }
@@ -594,8 +597,6 @@ std::vector<uint8_t> WhitePng(int width, int height, int depth) {
   return png;
 }
 
-namespace {}  // namespace
-
 Picture Classic(bool transparent_corner) {
   return Make(7, 5, [&](int x, int y) {
     Rgba c = kClassic[(x + y * 7) % 16];
@@ -906,9 +907,7 @@ Sample RandomPng(std::mt19937& random, bool large_ones) {
     }
   };
   if (interlaced) {
-    const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-    for (const auto& p : passes) pass(p[0], p[1], p[2], p[3]);
+    for (const auto& p : kAdam7Passes) pass(p[0], p[1], p[2], p[3]);
   } else {
     pass(0, 0, 1, 1);
   }
