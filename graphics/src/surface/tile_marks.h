@@ -72,14 +72,6 @@ class TileMarks {
     }
   }
 
-  // Marks every tile.
-  void MarkAll() {
-    for (int r = 0; r < rows_; ++r)
-      for (int c = 0; c < columns_; ++c) Set(c, r);
-    any_ = columns_ > 0 && rows_ > 0;
-  }
-
-  bool Any() const { return any_; }
   bool Marked(int column, int row) const {
     return (bits_[Index(column, row)] >> (column % 64)) & 1;
   }
@@ -89,10 +81,6 @@ class TileMarks {
     if (!other.any_) return;
     for (size_t i = 0; i < bits_.size(); ++i) bits_[i] |= other.bits_[i];
     any_ = true;
-  }
-  // Takes away `other`'s marks.
-  void Remove(const TileMarks& other) {
-    for (size_t i = 0; i < bits_.size(); ++i) bits_[i] &= ~other.bits_[i];
   }
   void Clear() {
     if (!any_) return;
