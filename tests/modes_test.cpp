@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "api/state.h"
 #include "backend/screen_modes.h"
 #include "offscreen.h"
 
@@ -154,6 +155,131 @@ TEST(WindowScale, TheLargestWholeScaleThatFitsOrTheOneForced) {
         << c.width << "x" << c.height;
   }
   SetScaleVariable(nullptr);
+}
+
+// WindowMode's numbers: one per size and colours, kept, and none of a
+// driver's list; what is no window mode is GrInvalidMode.
+TEST(WindowModes, ANumberOfItsOwnForEachSize) {
+  const int16_t wide = WindowMode(1000, 700);
+  const int16_t sixteen = WindowMode(1000, 700, 16);
+  const int16_t maximized = WindowMode(0, 0);
+  const int16_t largest = WindowMode(32767, 32767);
+  const std::vector<int16_t> numbers = {wide, sixteen, maximized, largest};
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    EXPECT_GE(numbers[i], graph::kFirstWindowMode) << i;
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(numbers[i], numbers[j]) << i << " " << j;
+  }
+  EXPECT_EQ(WindowMode(1000, 700, 256), wide);
+  EXPECT_EQ(WindowMode(0, 0, 256), maximized);
+
+  struct Bad {
+    int16_t width, height;
+    int32_t colours;
+  } bad[] = {{-1, 700, 256},    {1000, -1, 256},          {-32768, -32768, 256},
+             {1000, 700, 0},    {1000, 700, 15},          {1000, 700, 2},
+             {1000, 700, -256}, {1000, 700, 65536 + 256}, {0, 0, TrueColours}};
+  for (const Bad& b : bad)
+    EXPECT_EQ(WindowMode(b.width, b.height, b.colours), GrInvalidMode)
+        << b.width << "x" << b.height << " " << b.colours;
+
+  // Windows are the desktop's: the offscreen driver has no such mode.
+  int16_t driver = MemoryDriver, mode = wide;
+  InitGraph(driver, mode, "");
+  EXPECT_EQ(GraphResult(), GrInvalidMode);
+  Open(MemoryMode(40, 30));
+  EXPECT_GT(wide, GetMaxMode());
+  SetGraphMode(wide);
+  EXPECT_EQ(GraphResult(), GrInvalidMode);
+  EXPECT_EQ(GetMaxX(), 39);
+  EXPECT_EQ(GetModeName(wide), "");
+  EXPECT_EQ(GraphResult(), GrError);
+  CloseGraph();
+}
+
+// A driver of windows of any size on a desktop whose maximized client area
+// is 1600x981, standing in for the one graphics were opened with.
+class AnySizeDriver final : public graph::Driver {
+ public:
+  int16_t Id() const override { return DesktopDriver; }
+  const char* Name() const override { return "Desktop"; }
+  bool Detectable() const override { return false; }
+  bool AnySize() const override { return true; }
+  std::vector<graph::Mode> Modes() override { return graph::ScreenModes(1600, 981); }
+  graph::Result<std::shared_ptr<graph::Backend>> Open(const graph::Mode&, const graph::Screen&,
+                                                      graph::InputQueue&) override {
+    return graph::Status(graph::Failure::kSystem, "not opened in this test");
+  }
+};
+
+// The numbers name and switch to windows of their size; a side of 0 is the
+// maximized window's.
+TEST(WindowModes, NamedAndSwitchedToLikeTheListedModes) {
+  Open(MemoryMode(40, 30));
+  AnySizeDriver any_size;
+  graph::Driver* const opened_with = graph::State().driver;
+  graph::State().driver = &any_size;
+  struct Case {
+    int16_t width, height;
+    int32_t colours;
+    const char* name;
+    int page_width, page_height;
+  } cases[] = {
+      {1000, 700, 256, "1000x700 256 colours", 1000, 700},
+      {1000, 700, 16, "1000x700 16 colours", 1000, 700},
+      {0, 0, 256, "1600x981 256 colours", 1600, 981},
+      {0, 0, 16, "1600x981 16 colours", 1600, 981},
+      {0, 700, 256, "1600x700 256 colours", 1600, 700},
+      {1000, 0, 256, "1000x981 256 colours", 1000, 981},
+      {2000, 1200, 256, "2000x1200 256 colours", 2000, 1200},
+      {1, 1, 256, "1x1 256 colours", 1, 1},
+  };
+  for (const Case& c : cases) {
+    const int16_t mode = WindowMode(c.width, c.height, c.colours);
+    EXPECT_GT(mode, GetMaxMode()) << c.name;
+    EXPECT_EQ(GetModeName(mode), c.name);
+    SetGraphMode(mode);
+    EXPECT_EQ(GraphResult(), GrOk) << c.name;
+    EXPECT_EQ(GetGraphMode(), mode) << c.name;
+    EXPECT_EQ(GetMaxX() + 1, c.page_width) << c.name;
+    EXPECT_EQ(GetMaxY() + 1, c.page_height) << c.name;
+    EXPECT_EQ(GetMaxColor(), c.colours - 1) << c.name;
+  }
+  EXPECT_EQ(GetModeName(static_cast<int16_t>(graph::kFirstWindowMode + 0x3FFF)), "");
+  EXPECT_EQ(GraphResult(), GrError);
+  graph::State().driver = opened_with;
+  CloseGraph();
+}
+
+// The window of a size asked for on a 1600x981 desktop, and the scale it
+// shows at: the one rule for every mode, a window too large shown at 1.
+TEST(WindowModes, OpenAtTheScaleOfTheListedModes) {
+  struct Case {
+    graph::Mode asked;
+    graph::Mode mode;
+    int scale;
+  } cases[] = {
+      {{1000, 700}, {1000, 700}, 1},
+      {{800, 490, 16}, {800, 490, 16}, 2},
+      {{320, 200}, {320, 200}, 4},
+      {{50, 40}, {50, 40}, graph::kMaxScale},
+      {{2000, 1200}, {2000, 1200}, 1},
+      {{1600, 981}, {1600, 981}, 1},
+      {{0, 0, 16}, {1600, 981, 16, true}, 1},
+      {{0, 490}, {1600, 490}, 1},
+      {{400, 0}, {400, 981}, 1},
+  };
+  const std::vector<graph::Mode> modes = graph::ScreenModes(1600, 981);
+  for (const Case& c : cases) {
+    graph::Mode mode;
+    ASSERT_TRUE(graph::WindowModeOn(c.asked, modes, mode));
+    EXPECT_EQ(mode.width, c.mode.width) << c.asked.width << "x" << c.asked.height;
+    EXPECT_EQ(mode.height, c.mode.height) << c.asked.width << "x" << c.asked.height;
+    EXPECT_EQ(mode.colours, c.mode.colours) << c.asked.width << "x" << c.asked.height;
+    EXPECT_EQ(mode.maximized, c.mode.maximized) << c.asked.width << "x" << c.asked.height;
+    EXPECT_EQ(graph::ScaleFor(mode, 1600, 981), c.scale) << c.asked.width << "x" << c.asked.height;
+  }
+  graph::Mode mode;
+  EXPECT_FALSE(graph::WindowModeOn({1000, 700}, {}, mode));  // no desktop to measure by
 }
 
 }  // namespace

@@ -19,14 +19,16 @@
 //   draws [N]     the whole page filled, colour after
 //                 colour, N times or until WindowClosed() "done" or "closed"
 //   mode          SetGraphMode(GetGraphMode())            GraphResult(), e.g. "0"
+//   name          GetModeName, GetGraphMode, GetMaxMode  "NAME;MODE;MAX", e.g.
+//                                                         "640x480 256 colours;5;9"
 //   restore       RestoreCrtMode()                        "done"
 //   closeby MS    ReadKey while another thread calls
 //                 CloseGraph after MS ms; then
 //                 WindowClosed() and KeyPressed()         "CODE CLOSED PRESSED"
 //
 // With an argument N it opens the desktop driver's mode N instead of the
-// detected one. The end of standard input closes the graphics: exit status 0, or 1 when
-// graphics cannot be opened, 2 for a step it does not know.
+// detected one, with WIDTHxHEIGHT its WindowMode(WIDTH, HEIGHT). The end of standard input closes
+// the graphics: exit status 0, or 1 when graphics cannot be opened, 2 for a step it does not know.
 #include <graph/graph.h>
 
 #include <algorithm>
@@ -70,7 +72,11 @@ int main(int argc, char** argv) {
   int16_t driver = Detect, mode = 0;
   if (argc > 1) {  // a mode of the desktop driver instead of the detected one
     driver = DesktopDriver;
-    mode = static_cast<int16_t>(std::atoi(argv[1]));
+    int width = 0, height = 0;
+    if (std::sscanf(argv[1], "%dx%d", &width, &height) == 2)
+      mode = WindowMode(static_cast<int16_t>(width), static_cast<int16_t>(height));
+    else
+      mode = static_cast<int16_t>(std::atoi(argv[1]));
   }
   InitGraph(driver, mode, "");
   if (GraphResult() != GrOk) return 1;
@@ -146,6 +152,9 @@ int main(int argc, char** argv) {
     } else if (step == "mode") {
       SetGraphMode(GetGraphMode());
       Answer(std::to_string(GraphResult()));
+    } else if (step == "name") {
+      Answer(GetModeName(GetGraphMode()) + ";" + std::to_string(GetGraphMode()) + ";" +
+             std::to_string(GetMaxMode()));
     } else if (step == "restore") {
       RestoreCrtMode();
       Answer("done");

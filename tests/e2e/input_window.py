@@ -3,8 +3,8 @@
 them: keys and clicks through XTEST (xdotool without --window) into the
 window once it is active, under a window manager.
 
-    input_window.py --probe INPUT_PROBE [--scaled | --reopened]
-    input_window.py --probe INPUT_PROBE.EXE --wine-prefix PREFIX [--scaled | --reopened]
+    input_window.py --probe INPUT_PROBE [--scaled | --reopened | --sized]
+    input_window.py --probe INPUT_PROBE.EXE --wine-prefix PREFIX [--scaled | --reopened | --sized]
 
 Drives input_probe step by step over its standard input and reads what the
 program got; each wait is on an answer or on the screen, with a bound.
@@ -314,6 +314,69 @@ def run_scaled(args, platform, forced, scale):
                 program.kill()
 
 
+# Windows of the program's own size: the screen, the size asked of WindowMode
+# (0, 0: the maximized window), and the whole scale it shows at. On a
+# 1600x1000 screen under the manager the maximized client area is under
+# 1600x1000, so 1000x700 fits once; on 3200x2000 it fits twice, not three
+# times; 2000x1200 is larger than the work area and shows at 1.
+SIZED = [
+    ((1600, 1000), (1000, 700), 1),
+    ((3200, 2000), (1000, 700), 2),
+    ((1600, 1000), (2000, 1200), 1),
+    ((1600, 1000), (0, 0), 1),
+]
+
+
+def run_sized(args, platform, screen_size, asked, scale):
+    """WindowMode(asked) opened with InitGraph: the page, the client area at
+    the scale, the mode's name and number, a click read in page pixels, and
+    SetGraphMode of the same number."""
+    with e2e.VirtualScreen(window_manager=True, size=screen_size) as screen:
+        with platform.session(screen) as env:
+            program = e2e.Program(platform.command(args.probe) + ["%dx%d" % asked], env)
+            try:
+                probe = Probe(program)
+                page = tuple(int(v) for v in probe.answer().split())
+                window = e2e.wait_until(lambda: (screen.windows(visible_only=True) or [None])[0],
+                                        "the window")
+                screen.tool("xdotool", "windowactivate", "--sync", str(window))
+                if asked == (0, 0):
+                    e2e.check_client_area(screen, window)
+                else:
+                    e2e.expect(page == asked, "WindowMode(%d, %d) opened a %dx%d page"
+                               % (asked + page))
+                x0, y0, w, h = screen.geometry(window)
+                e2e.expect((w, h) == (page[0] * scale, page[1] * scale),
+                           "the client area of %dx%d on %dx%d is %dx%d, expected scale %d"
+                           % (page + screen_size + (w, h, scale)))
+
+                name, number, highest = probe.ask("name").split(";")
+                e2e.expect(name == "%dx%d 256 colours" % page, "GetModeName gave %r" % name)
+                e2e.expect(int(number) > int(highest) >= 0, "WindowMode's number %s is among "
+                           "0 to GetMaxMode() = %s" % (number, highest))
+
+                # A click on the last window pixel of page pixel CLICK's block.
+                at = (CLICK[0] * scale + scale - 1, CLICK[1] * scale + scale - 1)
+                screen.tool("xdotool", "mousemove", "--sync", str(x0 + at[0]), str(y0 + at[1]))
+                probe.wait_answer("mouse", "%d %d 0" % CLICK, "the pointer at page %r" % (CLICK,))
+                screen.tool("xdotool", "click", "1")
+                want = ["1 1 %d %d" % CLICK, "2 1 %d %d" % CLICK]
+                events = probe.mouse_events(len(want), "the click")
+                e2e.expect(events[:len(want)] == want, "a click at window %r gave %r, expected %r"
+                           % (at, events, want))
+
+                # The number works with SetGraphMode: the same window again.
+                e2e.expect(probe.ask("mode") == "0", "SetGraphMode of WindowMode's number")
+                window = e2e.wait_until(lambda: (screen.windows(visible_only=True) or [None])[0],
+                                        "the window made again")
+                e2e.wait_until(lambda: screen.geometry(window)[2:] == (w, h),
+                               "the window made again at %dx%d" % (w, h))
+                code, out, err = program.finish()
+                e2e.expect(code == 0, "exit status %d (stderr %r)" % (code, err))
+            finally:
+                program.kill()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--probe", required=True)
@@ -322,6 +385,8 @@ def main():
                         help="a 640x480 mode at scale 2, and with GRAPH_SCALE=1, instead")
     parser.add_argument("--reopened", action="store_true",
                         help="the window hidden, closed and made again, instead")
+    parser.add_argument("--sized", action="store_true",
+                        help="windows of the program's own size (WindowMode), instead")
     args = parser.parse_args()
     try:
         platform = e2e.Wine(args) if args.wine_prefix else e2e.Native(args)
@@ -330,6 +395,9 @@ def main():
             run_scaled(args, platform, 1, 1)
         elif args.reopened:
             run_reopened(args, platform)
+        elif args.sized:
+            for screen_size, asked, scale in SIZED:
+                run_sized(args, platform, screen_size, asked, scale)
         else:
             run(args, platform)
     except e2e.Failure as failure:

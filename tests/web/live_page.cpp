@@ -7,6 +7,8 @@
 //   5. 320x200: the right half yellow
 //   6. the top-left quarter light blue, while ReadKey waits for a key
 //   7. the bottom-left quarter light green, while KeyPressed is asked in a loop
+//   8. a window of the program's own size, 500x300: its right half white
+//      (status 5 when its number or name is not as a window mode's)
 #include <graph/graph.h>
 
 #include <cstdio>
@@ -68,6 +70,15 @@ int main() {
   while (!KeyPressed()) {
   }
   ReadKey();
+
+  const int16_t own = WindowMode(500, 300);
+  SetGraphMode(own);
+  if (GraphResult() != GrOk || GetGraphMode() != own || own <= GetMaxMode() ||
+      GetModeName(own) != "500x300 256 colours")
+    return 5;
+  SetFillStyle(SolidFill, White);
+  Bar(250, 0, 499, 299);
+  Step();
 
   CloseGraph();
   return 0;

@@ -290,6 +290,14 @@ def case_live(args):
         tab.key("x", "KeyX", 88, text="x")
         wait_drawn(tab, 0, 150, "the bar drawn before a KeyPressed loop")
         tab.key("x", "KeyX", 88, text="x")
+        # A size of the program's own, at the largest whole scale that fits.
+        wait_for_line(tab, "step 8")
+        own = canvas_picture(tab)
+        expect((own.width, own.height) == (500, 300), "WindowMode(500, 300) is not 500x300")
+        expect(canvas_box(tab)[2:] == [1000, 600], "500x300 in 1400x978 is not shown at 2x")
+        expect(own.at(0, 0) == (0, 0, 0) and own.at(499, 299) != (0, 0, 0),
+               "the window mode's drawing is not on the canvas")
+        tab.enter()
         expect_end(tab, 0)
 
         # GRAPH_SCALE from the page's address, as a desktop's from its environment.

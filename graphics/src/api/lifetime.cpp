@@ -8,6 +8,7 @@
 
 #include "api/drivers.h"
 #include "api/state.h"
+#include "backend/screen_modes.h"
 #include "graph/graph.h"
 #include "graph/offscreen.h"
 
@@ -63,6 +64,19 @@ void ResetDrawingState(GraphState& s) {
   s.line = LineSettings{};
   s.fill = FillSettings{SolidFill, s.MaxColour()};
   s.text = TextSettings{};
+}
+
+// The mode numbered `number` with `driver`, whose modes now are `modes`: one
+// of them, or a window WindowMode numbered where the driver takes those.
+bool FindMode(const Driver& driver, int number, const std::vector<Mode>& modes, Mode& mode) {
+  if (number >= 0 && number < static_cast<int>(modes.size())) {
+    mode = modes[static_cast<size_t>(number)];
+    return true;
+  }
+  const auto& asked = State().window_modes;
+  const int window = number - kFirstWindowMode;
+  return driver.AnySize() && window >= 0 && window < static_cast<int>(asked.size()) &&
+         WindowModeOn(asked[static_cast<size_t>(window)], modes, mode);
 }
 
 // A mode number the driver does not have: GrInvalidMode, saying which it has.
@@ -126,9 +140,9 @@ void OpenGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
     const std::string why = d->Unavailable();
     if (!why.empty()) return graph::Fail(graph::Status(graph::Failure::kNoDisplay, why), {});
   }
-  if (mode < 0 || mode >= static_cast<int>(modes.size())) return graph::FailMode(*d, mode, modes);
+  graph::Mode m;
+  if (!graph::FindMode(*d, mode, modes, m)) return graph::FailMode(*d, mode, modes);
 
-  const graph::Mode& m = modes[mode];
   s.screen.pages = graph::NewPages(m);
   s.screen.MarkAnew();
   s.screen.visual = s.active_page = 0;
@@ -136,7 +150,7 @@ void OpenGraph(int16_t& driver, int16_t& mode, std::string_view font_path) {
   graph::ResetPalette(s);
 
   s.input.Reset();  // a new window: nothing typed in it yet
-  graph::Result<std::shared_ptr<graph::Backend>> opened = d->Open(mode, s.screen, s.input);
+  graph::Result<std::shared_ptr<graph::Backend>> opened = d->Open(m, s.screen, s.input);
   if (!opened.Ok()) {
     s.screen.pages = {};
     return graph::Fail(opened.Error(), graph::CallCodes{GrNoLoadMem});
@@ -220,6 +234,23 @@ void GetModeRange(int16_t driver, int16_t& lo, int16_t& hi) {
   hi = static_cast<int16_t>(count - 1);
 }
 
+// Each size asked for has a number of its own, kept for the process: the
+// same size and colours give the same number again. Like MemoryMode, a
+// failure is the number alone.
+int16_t WindowMode(int16_t width, int16_t height, int32_t colours) {
+  if (width < 0 || height < 0 || (colours != 16 && colours != 256)) return GrInvalidMode;
+  auto& asked = State().window_modes;
+  for (size_t i = 0; i < asked.size(); ++i)
+    if (asked[i].width == width && asked[i].height == height && asked[i].colours == colours)
+      return static_cast<int16_t>(graph::kFirstWindowMode + static_cast<int>(i));
+  if (graph::kFirstWindowMode + static_cast<int>(asked.size()) > 0x7FFF) return GrInvalidMode;
+  const graph::Status kept = graph::Guarded([&] {
+    asked.push_back(graph::Mode{width, height, static_cast<int>(colours), false});
+  });
+  if (!kept.Ok()) return GrNoLoadMem;
+  return static_cast<int16_t>(graph::kFirstWindowMode + static_cast<int>(asked.size()) - 1);
+}
+
 // "WIDTHxHEIGHT N colours" for a mode of the open driver; a mode number it
 // does not have gives "" and GrError.
 std::string GetModeName(int16_t mode) {
@@ -227,10 +258,9 @@ std::string GetModeName(int16_t mode) {
   const auto& s = State();
   std::string name;
   const bool named = graph::Attempt(GrNoLoadMem, [&]() -> graph::Status {
-    const std::vector<graph::Mode> modes = s.driver->Modes();
-    if (mode < 0 || mode >= static_cast<int>(modes.size()))
+    graph::Mode m;
+    if (!graph::FindMode(*s.driver, mode, s.driver->Modes(), m))
       return graph::Status(graph::Failure::kInvalid, "GetModeName: no such mode");
-    const graph::Mode& m = modes[static_cast<size_t>(mode)];
     name = std::to_string(m.width) + "x" + std::to_string(m.height) + " " +
            std::to_string(m.colours) + " colours";
     return {};
@@ -261,15 +291,16 @@ void SetGraphMode(int16_t mode) {
   if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
   std::vector<graph::Mode> modes;
+  graph::Mode m;
+  bool found = false;
   std::array<graph::Surface, graph::kPages> pages;
   if (!graph::Attempt(GrNoLoadMem, [&] {
         modes = s.driver->Modes();
-        if (mode >= 0 && mode < static_cast<int>(modes.size()))
-          pages = graph::NewPages(modes[mode]);
+        found = graph::FindMode(*s.driver, mode, modes, m);
+        if (found) pages = graph::NewPages(m);
       }))
     return;
-  if (mode < 0 || mode >= static_cast<int>(modes.size()))
-    return graph::FailMode(*s.driver, mode, modes);
+  if (!found) return graph::FailMode(*s.driver, mode, modes);
   {
     // The back end's thread may be reading the old pages.
     const graph::InCall in_call(s.screen.gate, graph::ScreenGate::kEverything);
@@ -281,7 +312,7 @@ void SetGraphMode(int16_t mode) {
   s.backend->Flip();
   graph::ResetPalette(s);
   pages = {};  // the old mode's
-  s.mode = modes[mode];
+  s.mode = m;
   s.mode_number = mode;
   graph::ResetDrawingState(s);
   if (!s.backend->Resize(s.mode))

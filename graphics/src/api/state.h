@@ -76,9 +76,12 @@ inline constexpr int16_t kOwnColour = -1;
 struct GraphState {
   bool open = false;
   int16_t result = 0;
-  std::string detail;        // the sentence of the most recent failure, for GraphErrorDetail
+  std::string detail;  // the sentence of the most recent failure, for GraphErrorDetail
+  // The window sizes WindowMode numbered, from kFirstWindowMode on
+  // (screen_modes.h): sides of 0 stand for the maximized window's.
+  std::vector<Mode> window_modes;
   Driver* driver = nullptr;  // the driver graphics were last opened with
-  int16_t mode_number = 0;   // and its mode: the number of `mode` among the driver's modes
+  int16_t mode_number = 0;   // and its mode: the number of `mode` (FindMode)
   Mode mode;
   // The pages, the one on show and its colours: what the back end shows.
   Screen screen;

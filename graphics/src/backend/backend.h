@@ -120,10 +120,14 @@ class Driver {
   // Why it has none, when Modes() is empty and it knows ("cannot open the
   // display: DISPLAY is not set"); empty otherwise.
   virtual std::string Unavailable() { return {}; }
-  // Opens mode number `mode` showing `screen` (its pages already sized and
-  // cleared), and queues what the user does there in `input`. Fails with
-  // kInvalidMode for a mode it does not have, kSystem when it cannot show it.
-  virtual Result<std::shared_ptr<Backend>> Open(int16_t mode, const Screen& screen,
+  // Whether it also opens windows of the program's own size (WindowModeOn,
+  // screen_modes.h), besides its modes.
+  virtual bool AnySize() const { return false; }
+  // Opens `mode` (one of its modes, or of a size of the program's own where
+  // it takes those) showing `screen` (its pages already sized and cleared),
+  // and queues what the user does there in `input`. Fails with kInvalidMode
+  // when it has no modes now, kSystem when it cannot show it.
+  virtual Result<std::shared_ptr<Backend>> Open(const Mode& mode, const Screen& screen,
                                                 InputQueue& input) = 0;
 };
 

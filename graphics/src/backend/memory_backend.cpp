@@ -27,9 +27,8 @@ class MemoryDriverImpl final : public Driver {
   const char* Name() const override { return "Memory"; }
   bool Detectable() const override { return false; }
   std::vector<Mode> Modes() override { return modes_; }
-  Result<std::shared_ptr<Backend>> Open(int16_t mode, const Screen& screen, InputQueue&) override {
-    if (mode < 0 || mode >= static_cast<int>(modes_.size()))
-      return Status(Failure::kInvalidMode, "no offscreen mode has this number");
+  Result<std::shared_ptr<Backend>> Open(const Mode&, const Screen& screen, InputQueue&) override {
+    if (modes_.empty()) return Status(Failure::kInvalidMode, "no offscreen mode is registered");
     screen.tell.store(Tell::kNever);  // nothing is shown: a call tells nobody
     return std::shared_ptr<Backend>(std::make_shared<MemoryBackend>());
   }

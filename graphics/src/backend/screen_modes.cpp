@@ -38,4 +38,14 @@ int ScaleFor(const Mode& mode, int width, int height) {
   return std::clamp(std::min(width / mode.width, height / mode.height), 1, kMaxScale);
 }
 
+bool WindowModeOn(const Mode& asked, const std::vector<Mode>& modes, Mode& mode) {
+  const auto maximized =
+      std::find_if(modes.begin(), modes.end(), [](const Mode& m) { return m.maximized; });
+  if (maximized == modes.end()) return false;
+  mode = Mode{asked.width > 0 ? asked.width : maximized->width,
+              asked.height > 0 ? asked.height : maximized->height, asked.colours,
+              asked.width == 0 && asked.height == 0};
+  return true;
+}
+
 }  // namespace graph

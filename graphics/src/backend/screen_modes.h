@@ -22,4 +22,14 @@ inline constexpr int kMaxScale = 16;
 // scaling off; other values are ignored). The maximized mode is always at 1.
 int ScaleFor(const Mode& mode, int width, int height);
 
+// Windows of the program's own size are numbered from here on, past any
+// screen's list of modes.
+inline constexpr int kFirstWindowMode = 0x4000;
+
+// The mode a window of the `asked` size opens in on a screen whose modes
+// are `modes` (ScreenModes): a side of 0 is that side of the maximized
+// window, and 0 x 0 the maximized window itself, in the asked colours.
+// False when the screen has no maximized mode to measure by.
+bool WindowModeOn(const Mode& asked, const std::vector<Mode>& modes, Mode& mode);
+
 }  // namespace graph

@@ -280,13 +280,12 @@ class BrowserDriver final : public Driver {
     return modes_;
   }
 
-  Result<std::shared_ptr<Backend>> Open(int16_t mode, const Screen& screen,
+  bool AnySize() const override { return true; }
+
+  Result<std::shared_ptr<Backend>> Open(const Mode& mode, const Screen& screen,
                                         InputQueue& input) override {
-    const std::vector<Mode> modes = Modes();
-    if (mode < 0 || mode >= static_cast<int>(modes.size()))
-      return Status(Failure::kInvalidMode, "the page has no mode of this number");
-    return std::shared_ptr<Backend>(
-        std::make_shared<BrowserBackend>(screen, modes[static_cast<size_t>(mode)], input));
+    if (Modes().empty()) return Status(Failure::kInvalidMode, "the page has no modes now");
+    return std::shared_ptr<Backend>(std::make_shared<BrowserBackend>(screen, mode, input));
   }
 
  private:

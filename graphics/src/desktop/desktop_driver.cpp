@@ -30,11 +30,13 @@ class DesktopDriverImpl final : public Driver {
     return detected_ ? detected_->Unavailable() : std::string();
   }
 
-  Result<std::shared_ptr<Backend>> Open(int16_t mode, const Screen& screen,
+  bool AnySize() const override { return true; }
+
+  Result<std::shared_ptr<Backend>> Open(const Mode& mode, const Screen& screen,
                                         InputQueue& input) override {
     std::shared_ptr<WindowThread> thread = Current();
-    if (mode < 0 || mode >= static_cast<int>(thread->Modes().size()))
-      return Status(Failure::kInvalidMode, "the desktop has no mode of this number");
+    if (thread->Modes().empty())
+      return Status(Failure::kInvalidMode, "the desktop has no modes now");
     if (Status opened = thread->Open(mode, screen, input); !opened.Ok()) return opened;
     // The library's state owns it from now on; it ends as graphics close.
     detected_.reset();

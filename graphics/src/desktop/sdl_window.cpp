@@ -151,10 +151,12 @@ class SdlWindowSystem final : public WindowSystem {
 
   bool Open(const Mode& mode, const SurfaceCopy& copy, std::string& why) override {
     scale_ = ScaleFor(mode, measured_w_, measured_h_);
-    const bool made = mode.maximized
-                          ? CreateShown(area_.x, area_.y, area_.w, area_.h, kMaximized, why)
-                          : CreateShown(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        mode.width * scale_, mode.height * scale_, 0, why);
+    // Centred where it fits; a window larger than the desktop from its top-left corner.
+    const int w = mode.width * scale_, h = mode.height * scale_;
+    const bool made =
+        mode.maximized ? CreateShown(area_.x, area_.y, area_.w, area_.h, kMaximized, why)
+                       : CreateShown(w <= area_.w ? SDL_WINDOWPOS_CENTERED : area_.x,
+                                     h <= area_.h ? SDL_WINDOWPOS_CENTERED : area_.y, w, h, 0, why);
     if (!made) return false;
     copy_ = &copy;
     painted_at_ = SDL_GetTicks();

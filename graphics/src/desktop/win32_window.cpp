@@ -109,12 +109,18 @@ class Win32WindowSystem final : public WindowSystem {
       const DWORD style = mode.maximized ? kMaximizedStyle | WS_MAXIMIZE : kFixedStyle;
       AdjustWindowRectEx(&frame, style, FALSE, 0);
       const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-      const int x = work.left + (work.right - work.left - w) / 2;
+      const int x = work.left + std::max(0L, (work.right - work.left - w) / 2);
       const int y = work.top + std::max(0L, (work.bottom - work.top - h) / 2);
+      frame_w_ = mode.maximized ? 0 : w;
+      frame_h_ = mode.maximized ? 0 : h;
       if (!Create(style, x, y, w, h)) {
         why = Describe(GetLastError());
         return false;
       }
+      // The system keeps a new window within the screen's size; one larger
+      // than that takes its size once the window answers for its limits.
+      if (!mode.maximized)
+        SetWindowPos(window_, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     copy_ = &copy;
     SetColours(copy);
@@ -323,6 +329,12 @@ class Win32WindowSystem final : public WindowSystem {
           return TRUE;
         }
         break;
+      case WM_GETMINMAXINFO: {  // a window of the program's size may be larger than the screen
+        auto* limits = reinterpret_cast<MINMAXINFO*>(l);
+        limits->ptMaxTrackSize.x = std::max<LONG>(limits->ptMaxTrackSize.x, self->frame_w_);
+        limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, self->frame_h_);
+        return 0;
+      }
       case WM_CLOSE:  // the user's close: the window goes, the program goes on
         DestroyWindow(window);
         return 0;
@@ -414,6 +426,7 @@ class Win32WindowSystem final : public WindowSystem {
   Rect exposed_;   // what the desktop uncovered during the wait, in page pixels
   int measured_w_ = 0, measured_h_ = 0;  // the client area of a maximized window
   int scale_ = 1;                        // window pixels a page pixel is wide and high
+  int frame_w_ = 0, frame_h_ = 0;        // the window's outer size, but for a maximized one
 };
 
 }  // namespace

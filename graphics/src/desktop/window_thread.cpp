@@ -31,15 +31,15 @@ WindowThread::~WindowThread() {
   End();
 }
 
-Status WindowThread::Open(int mode, const Screen& screen, InputQueue& input) {
-  if (!running_ || opened_ || mode < 0 || mode >= static_cast<int>(modes_.size()))
-    return Status(Failure::kSystem, "the window thread has no window of this mode to make");
+Status WindowThread::Open(const Mode& mode, const Screen& screen, InputQueue& input) {
+  if (!running_ || opened_ || modes_.empty())
+    return Status(Failure::kSystem, "the window thread has no window to make");
   screen_ = &screen;
   screen.gate.Strong(!HasStoreBarrier());
   std::unique_lock lock(control_);
   input_ = &input;
   request_ = Request::kOpen;
-  requested_mode_ = modes_[mode];
+  requested_mode_ = mode;
   control_changed_.notify_all();
   control_changed_.wait(lock, [&] { return phase_ == Phase::kWindow || phase_ == Phase::kEnded; });
   const bool ok = phase_ == Phase::kWindow;

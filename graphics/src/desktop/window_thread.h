@@ -56,7 +56,7 @@ class WindowThread final : public Backend {
   // the thread has had its window already, or when the window cannot be
   // created: the user has been told why, and has dismissed the message; the
   // thread has then ended.
-  Status Open(int mode, const Screen& screen, InputQueue& input);
+  Status Open(const Mode& mode, const Screen& screen, InputQueue& input);
 
   // The back end (backend.h), on the drawing thread. Resize and Hide return
   // once the window thread has done them.
