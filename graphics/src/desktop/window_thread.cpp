@@ -70,12 +70,17 @@ void WindowThread::Hurry() {
 
 void WindowThread::Flip() {
   if (!opened_ || !running_) return;
+  page_turned_.store(true);
   flipped_.store(true);
   system_->Wake();
 }
 
+// New colours are shown at the display's pace: a program may change them
+// many times a frame.
 void WindowThread::Recolour() {
-  Flip();
+  if (!opened_ || !running_) return;
+  flipped_.store(true);
+  system_->Wake();
 }
 
 // Whatever was drawn is on the screen as the program starts to wait.
@@ -345,10 +350,13 @@ bool WindowThread::Due() const {
   return flipped_.load() || hurry_.load() || screen_->tell.load() == Tell::kNever;
 }
 
+// Drawing on the visual page is shown at the display's pace, some 60 frames a
+// second, however many calls made it. A flip is a whole frame the program
+// finished: it is shown as soon as the window thread is free, at the
+// program's pace (the newest page at each showing when flips come faster).
 Clock::time_point WindowThread::NextFrame() const {
-  // The display's pace: some 60 frames a second.
   constexpr auto kFrame = std::chrono::microseconds(16667);
-  return hurry_.load() ? Clock::time_point{} : shown_at_ + kFrame;
+  return hurry_.load() || page_turned_.load() ? Clock::time_point{} : shown_at_ + kFrame;
 }
 
 // Inside the gate only copies, of the tiles that differ; the painting, the
@@ -356,6 +364,7 @@ Clock::time_point WindowThread::NextFrame() const {
 void WindowThread::ShowChanges() {
   if (!copy_) return;
   hurry_.store(false);
+  page_turned_.store(false);
   flipped_.store(false);
   ScreenGate& gate = screen_->gate;
   int page = shown_page_;

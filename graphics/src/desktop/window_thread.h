@@ -137,8 +137,9 @@ class WindowThread final : public Backend {
   std::vector<Rect> areas_;  // of the frame being shown
   Clock::time_point shown_at_{};
   int shown_page_ = 0;
-  std::atomic<bool> hurry_ = false;    // show at once, not at the frame's pace
-  std::atomic<bool> flipped_ = false;  // another page or other colours are to be shown
+  std::atomic<bool> hurry_ = false;        // show at once, not at the frame's pace
+  std::atomic<bool> flipped_ = false;      // another page or other colours are to be shown
+  std::atomic<bool> page_turned_ = false;  // another page, shown without waiting for the frame
 
   // Written by the window thread before it leaves kStarting; the window
   // system lives until the thread ends, so Wake() always has one to call.
