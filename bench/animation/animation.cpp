@@ -8,7 +8,8 @@
 //   animation FRAMES
 // Prints, one line each:
 //   size WIDTH HEIGHT
-//   paced SECONDS SHOWN          FRAMES frames, each flipped once the last was seen
+//   paced SECONDS SHOWN CPU      FRAMES frames, each flipped once the last was seen; the
+//                                process's CPU seconds (both threads) meanwhile
 //   unpaced SECONDS FRAMES SEEN  frames flipped as fast as they are drawn, as long; how
 //                                many different ones the screen was seen to show
 //   hidden CHANGED               a frame drawn on the hidden page: 1 if the window changed
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,6 +189,7 @@ int main(int argc, char** argv) {
   // flipped once the screen shows it.
   const int first = n;
   int shown = 0;
+  const std::clock_t cpu = std::clock();
   auto start = Clock::now();
   for (; n < first + frames; ++n) {
     SetActivePage(hidden);
@@ -197,7 +200,8 @@ int main(int argc, char** argv) {
   }
   shown += AwaitShown(screen, n - 1);
   const double paced = Seconds(start);
-  std::printf("paced %.6f %d\n", paced, shown);
+  std::printf("paced %.6f %d %.6f\n", paced, shown,
+              static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC);
 
   // Unpaced: as many frames as can be drawn in as long, the window showing
   // what it can; another thread counts the frames the screen is seen to show.

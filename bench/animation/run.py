@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Animation benchmark under a virtual X server: full-window frames drawn on
 the hidden page and flipped in the library's window, against the Xlib floor
-putting as many full-window images into a window of the same size.
+putting as many full-window images into a window of the same size through
+shared memory (MIT-SHM), each after the server completed the one before.
 
     bench/animation/run.py [BUILD_DIR] [--frames N] [--runs N]
 
@@ -10,7 +11,8 @@ bin/xlib_frames (built with the benchmarks). Frames per second are medians
 over the runs, the ratio to the floor the median of each run's own:
 
   paced    each frame flipped once the screen showed the one before: every
-           frame shown, as the floor shows every image
+           frame shown, as the floor shows every image; its CPU time per
+           frame (the program's, both threads) against the floor's
   unpaced  frames flipped as fast as they are drawn; the window shows the
            newest at each repaint (what an animation without pacing gets),
            and the frames seen on the screen are counted
@@ -33,7 +35,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from virtual_screen import start_screen  # noqa: E402
 
 SCREEN = (1600, 1000)
-FPS_TARGET = 1.5  # the floor's frames per second over ours, at most
+FPS_TARGET = 1.2  # the floor's frames per second over ours, at most
+CPU_TARGET = 1.5  # our CPU time per frame over the floor's, at most
 
 
 def run(command, env):
@@ -60,12 +63,13 @@ def main():
     server, env = start_screen(SCREEN)
     try:
         paced, unpaced, shown, floors, hidden, palette = [], [], [], [], [], []
+        cpus = []  # each run's CPU per frame, ours over the floor's
         size = None
         for _ in range(args.runs):  # interleaved, so load changes hit both alike
             lines = dict(line.split(" ", 1) for line in run([program, str(args.frames)],
                                                               env).splitlines())
             size = lines["size"].split()
-            seconds, seen = lines["paced"].split()
+            seconds, seen, cpu = lines["paced"].split()
             if int(seen) != args.frames:
                 sys.exit("paced: %s of %d frames seen on the screen" % (seen, args.frames))
             paced.append(args.frames / float(seconds))
@@ -75,7 +79,9 @@ def main():
             hidden.append(int(lines["hidden"]))
             changes, recoloured = lines["palette"].split()
             palette.append(int(changes) if recoloured == "1" else -1)
-            floors.append(args.frames / float(run([floor] + size + [str(args.frames)], env)))
+            floor_seconds, floor_cpu = run([floor] + size + [str(args.frames)], env).split()
+            floors.append(args.frames / float(floor_seconds))
+            cpus.append(float(cpu) / max(float(floor_cpu), 1e-6))
     finally:
         server.kill()
         server.wait()
@@ -96,11 +102,14 @@ def main():
     print("screen changes for a frame on the hidden page: %s" % sorted(set(hidden)))
     print("changes of a pixel for one palette change (-1: not to the new colour): %s"
           % sorted(set(palette)))
-    ratio = statistics.median(ratios)
+    ratio, cpu = statistics.median(ratios), statistics.median(cpus)
     print("paced frames against the floor, run by run: %s"
           % " ".join("%.2f" % r for r in sorted(ratios)))
+    print("paced CPU per frame against the floor's, run by run: %s"
+          % " ".join("%.2f" % r for r in sorted(cpus)))
     print()
     checks = (("paced frames", "%.2fx" % ratio, "%.1fx" % FPS_TARGET, ratio <= FPS_TARGET),
+              ("paced CPU", "%.2fx" % cpu, "%.1fx" % CPU_TARGET, cpu <= CPU_TARGET),
               ("hidden page", "%d" % max(hidden), "0 changes", max(hidden) == 0),
               ("palette change", "%s" % sorted(set(palette)), "1 change", set(palette) == {1}))
     for what, value, target, met in checks:

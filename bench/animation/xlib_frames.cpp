@@ -1,20 +1,26 @@
 // The animation benchmark's floor: a window of the given size and FRAMES
-// full-window images put into it, one after another, as plainly as Xlib
-// allows (32-bit pixels, the window's own visual). Prints the seconds they
-// took, to the server's answer after the last one.
+// full-window images put into it through shared memory (MIT-SHM), one after
+// another, each waiting for the server's completion event before the image
+// is used again (32-bit pixels, the window's own visual). Prints the seconds
+// they took, to the completion of the last, and the process's CPU seconds.
 //   xlib_frames WIDTH HEIGHT FRAMES
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 int main(int argc, char** argv) {
   if (argc != 4) return 2;
   const int width = std::atoi(argv[1]), height = std::atoi(argv[2]), frames = std::atoi(argv[3]);
   Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return 1;
+  if (display == nullptr || !XShmQueryExtension(display)) return 1;
   const int screen = DefaultScreen(display);
   Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, width, height, 0,
                                       BlackPixel(display, screen), BlackPixel(display, screen));
@@ -25,20 +31,39 @@ int main(int argc, char** argv) {
     XNextEvent(display, &event);
     if (event.type == MapNotify) break;
   }
-  char* pixels = static_cast<char*>(std::calloc(static_cast<size_t>(width) * height, 4));
+  XShmSegmentInfo segment{};
   XImage* image =
-      XCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap,
-                   0, pixels, width, height, 32, 0);
+      XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
+                      ZPixmap, nullptr, &segment, width, height);
+  if (image == nullptr) return 1;
+  segment.shmid =
+      shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
+  if (segment.shmid < 0) return 1;
+  segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+  segment.readOnly = False;
+  XShmAttach(display, &segment);
   XSync(display, False);
+  shmctl(segment.shmid, IPC_RMID, nullptr);  // gone once both sides detach
+  std::memset(image->data, 0, static_cast<size_t>(image->bytes_per_line) * height);
+  const int completion = XShmGetEventBase(display) + ShmCompletion;
+
+  const std::clock_t cpu = std::clock();
   const auto start = std::chrono::steady_clock::now();
   for (int n = 0; n < frames; ++n) {
-    XPutImage(display, window, DefaultGC(display, screen), image, 0, 0, 0, 0, width, height);
-    XFlush(display);
+    XShmPutImage(display, window, DefaultGC(display, screen), image, 0, 0, 0, 0, width, height,
+                 True);
+    for (XEvent event;;) {
+      XNextEvent(display, &event);
+      if (event.type == completion) break;
+    }
   }
-  XSync(display, False);
-  std::printf("%.6f\n",
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  std::printf("%.6f %.6f\n",
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+              static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC);
+  XShmDetach(display, &segment);
+  image->data = nullptr;  // the segment's, not the image's to free
   XDestroyImage(image);
+  shmdt(segment.shmaddr);
   XDestroyWindow(display, window);
   XCloseDisplay(display);
   return 0;
