@@ -5,11 +5,12 @@
 // could, through a connection of its own: a frame is on the screen once the
 // window's bottom-right pixel has its marker's colour (the window is painted
 // from the top down, so the marker comes last).
-//   animation FRAMES
+//   animation FRAMES [SERVER_PID]
 // Prints, one line each:
 //   size WIDTH HEIGHT
-//   paced SECONDS SHOWN CPU      FRAMES frames, each flipped once the last was seen; the
-//                                process's CPU seconds (both threads) meanwhile
+//   paced SECONDS SHOWN CPU SERVER  FRAMES frames, each flipped once the last was seen;
+//                                the process's CPU seconds (both threads) meanwhile, and
+//                                those of the X server with process id SERVER_PID
 //   unpaced SECONDS FRAMES SEEN  frames flipped as fast as they are drawn, as long; how
 //                                many different ones the screen was seen to show
 //   hidden CHANGED               a frame drawn on the hidden page: 1 if the window changed
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "../x11_find_window.h"
+#include "process_cpu.h"
 
 namespace {
 
@@ -189,7 +191,9 @@ int main(int argc, char** argv) {
   // flipped once the screen shows it.
   const int first = n;
   int shown = 0;
+  const char* server = argc > 2 ? argv[2] : nullptr;
   const std::clock_t cpu = std::clock();
+  const double server_cpu = ProcessCpuSeconds(server);
   auto start = Clock::now();
   for (; n < first + frames; ++n) {
     SetActivePage(hidden);
@@ -200,8 +204,9 @@ int main(int argc, char** argv) {
   }
   shown += AwaitShown(screen, n - 1);
   const double paced = Seconds(start);
-  std::printf("paced %.6f %d %.6f\n", paced, shown,
-              static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC);
+  std::printf("paced %.6f %d %.6f %.6f\n", paced, shown,
+              static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC,
+              ProcessCpuSeconds(server) - server_cpu);
 
   // Unpaced: as many frames as can be drawn in as long, the window showing
   // what it can; another thread counts the frames the screen is seen to show.

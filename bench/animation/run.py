@@ -12,7 +12,8 @@ over the runs, the ratio to the floor the median of each run's own:
 
   paced    each frame flipped once the screen showed the one before: every
            frame shown, as the floor shows every image; its CPU time per
-           frame (the program's, both threads) against the floor's
+           frame against the floor's: the program's own (both threads), and
+           with the X server's share (what the screen's picture costs)
   unpaced  frames flipped as fast as they are drawn; the window shows the
            newest at each repaint (what an animation without pacing gets),
            and the frames seen on the screen are counted
@@ -36,7 +37,7 @@ from virtual_screen import start_screen  # noqa: E402
 
 SCREEN = (1600, 1000)
 FPS_TARGET = 1.2  # the floor's frames per second over ours, at most
-CPU_TARGET = 1.5  # our CPU time per frame over the floor's, at most
+CPU_TARGET = 1.5  # our CPU time per frame, with the server's, over the floor's, at most
 
 
 def run(command, env):
@@ -63,13 +64,14 @@ def main():
     server, env = start_screen(SCREEN)
     try:
         paced, unpaced, shown, floors, hidden, palette = [], [], [], [], [], []
-        cpus = []  # each run's CPU per frame, ours over the floor's
+        cpus, own_cpus = [], []  # each run's CPU per frame, ours over the floor's
         size = None
         for _ in range(args.runs):  # interleaved, so load changes hit both alike
-            lines = dict(line.split(" ", 1) for line in run([program, str(args.frames)],
+            pid = str(server.pid)
+            lines = dict(line.split(" ", 1) for line in run([program, str(args.frames), pid],
                                                               env).splitlines())
             size = lines["size"].split()
-            seconds, seen, cpu = lines["paced"].split()
+            seconds, seen, cpu, server_cpu = lines["paced"].split()
             if int(seen) != args.frames:
                 sys.exit("paced: %s of %d frames seen on the screen" % (seen, args.frames))
             paced.append(args.frames / float(seconds))
@@ -79,9 +81,12 @@ def main():
             hidden.append(int(lines["hidden"]))
             changes, recoloured = lines["palette"].split()
             palette.append(int(changes) if recoloured == "1" else -1)
-            floor_seconds, floor_cpu = run([floor] + size + [str(args.frames)], env).split()
+            floor_seconds, floor_cpu, floor_server_cpu = run(
+                [floor] + size + [str(args.frames), pid], env).split()
             floors.append(args.frames / float(floor_seconds))
-            cpus.append(float(cpu) / max(float(floor_cpu), 1e-6))
+            own_cpus.append(float(cpu) / max(float(floor_cpu), 1e-6))
+            cpus.append((float(cpu) + float(server_cpu)) /
+                        max(float(floor_cpu) + float(floor_server_cpu), 1e-6))
     finally:
         server.kill()
         server.wait()
@@ -105,8 +110,10 @@ def main():
     ratio, cpu = statistics.median(ratios), statistics.median(cpus)
     print("paced frames against the floor, run by run: %s"
           % " ".join("%.2f" % r for r in sorted(ratios)))
-    print("paced CPU per frame against the floor's, run by run: %s"
+    print("paced CPU per frame against the floor's, with the server's, run by run: %s"
           % " ".join("%.2f" % r for r in sorted(cpus)))
+    print("the same, the programs' own alone (the floor's is a wait): %s"
+          % " ".join("%.2f" % r for r in sorted(own_cpus)))
     print()
     checks = (("paced frames", "%.2fx" % ratio, "%.1fx" % FPS_TARGET, ratio <= FPS_TARGET),
               ("paced CPU", "%.2fx" % cpu, "%.1fx" % CPU_TARGET, cpu <= CPU_TARGET),

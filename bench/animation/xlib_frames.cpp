@@ -2,8 +2,9 @@
 // full-window images put into it through shared memory (MIT-SHM), one after
 // another, each waiting for the server's completion event before the image
 // is used again (32-bit pixels, the window's own visual). Prints the seconds
-// they took, to the completion of the last, and the process's CPU seconds.
-//   xlib_frames WIDTH HEIGHT FRAMES
+// they took, to the completion of the last, the process's CPU seconds, and
+// those of the X server with process id SERVER_PID (0 without one).
+//   xlib_frames WIDTH HEIGHT FRAMES [SERVER_PID]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -16,8 +17,11 @@
 #include <cstring>
 #include <ctime>
 
+#include "process_cpu.h"
+
 int main(int argc, char** argv) {
-  if (argc != 4) return 2;
+  if (argc != 4 && argc != 5) return 2;
+  const char* server = argc == 5 ? argv[4] : nullptr;
   const int width = std::atoi(argv[1]), height = std::atoi(argv[2]), frames = std::atoi(argv[3]);
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr || !XShmQueryExtension(display)) return 1;
@@ -48,6 +52,7 @@ int main(int argc, char** argv) {
   const int completion = XShmGetEventBase(display) + ShmCompletion;
 
   const std::clock_t cpu = std::clock();
+  const double server_cpu = ProcessCpuSeconds(server);
   const auto start = std::chrono::steady_clock::now();
   for (int n = 0; n < frames; ++n) {
     XShmPutImage(display, window, DefaultGC(display, screen), image, 0, 0, 0, 0, width, height,
@@ -57,9 +62,10 @@ int main(int argc, char** argv) {
       if (event.type == completion) break;
     }
   }
-  std::printf("%.6f %.6f\n",
+  std::printf("%.6f %.6f %.6f\n",
               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-              static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC);
+              static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC,
+              ProcessCpuSeconds(server) - server_cpu);
   XShmDetach(display, &segment);
   image->data = nullptr;  // the segment's, not the image's to free
   XDestroyImage(image);
