@@ -19,7 +19,7 @@ A floor that was not built (no SDL2 installed) is left out.
 
 With --wine, BUILD_DIR is the Windows build: testsheet.exe runs under Wine,
 with a window manager (Wine leaves maximizing to it), against the Win32 floor
-(a maximized window of the same size, one SetDIBitsToDevice of a black 8-bit
+(a maximized window of the same size, one SetDIBitsToDevice of a black 32-bit
 surface, exit at the end of input), both in one warm Wine session. Then the
 CPU time of the program's own process while it waits, in clock ticks.
 """
@@ -45,7 +45,7 @@ RUN_CPU_TARGET = 1.5
 MEMORY_TARGET = 1.3
 CPU_TARGET_PERCENT = 1.0
 # Under Wine: wall time as a ratio to the Win32 floor; ticks while waiting.
-WINE_WALL_TARGET = 1.3
+WINE_WALL_TARGET = 1.2
 WINE_TICKS_TARGET = 0
 
 

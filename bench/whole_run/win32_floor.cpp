@@ -1,5 +1,5 @@
 // The Windows floor for a whole run: a maximized window the size the program's
-// own would be, one 8-bit black image put in it with SetDIBitsToDevice, and
+// own would be, one black 32-bit image put in it with SetDIBitsToDevice, and
 // exit at the end of standard input.
 //   win32_floor
 #define WIN32_LEAN_AND_MEAN
@@ -13,11 +13,6 @@ namespace {
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcW(window, message, w, l);
 }
-
-struct IndexedBitmapInfo {
-  BITMAPINFOHEADER header;
-  RGBQUAD colours[256];
-};
 
 }  // namespace
 
@@ -37,20 +32,18 @@ int main() {
   ShowWindow(window, SW_SHOWMAXIMIZED);
   RECT client{};
   GetClientRect(window, &client);
-  const int width = client.right, height = client.bottom, stride = (width + 3) & ~3;
+  const int width = client.right, height = client.bottom;
 
-  std::vector<uint8_t> pixels(static_cast<size_t>(stride) * height, 0);
-  IndexedBitmapInfo info{};
-  info.header.biSize = sizeof info.header;
-  info.header.biWidth = width;
-  info.header.biHeight = -height;
-  info.header.biPlanes = 1;
-  info.header.biBitCount = 8;
-  info.header.biCompression = BI_RGB;
-  info.header.biClrUsed = 256;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
   HDC dc = GetDC(window);
-  SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, pixels.data(),
-                    reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
+  SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
   ReleaseDC(window, dc);
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
