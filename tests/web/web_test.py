@@ -582,7 +582,8 @@ def case_input(args):
             tab.enter()
             shown = tab.wait_for(f"(lines => lines[lines.length - 1][0] == 'line {last}' && "
                                  f"lines)({page_lines})", f"line {last} on the page")
-            expect([line[0] for line in shown] == [f"line {i}" for i in range(last - 999, last + 1)],
+            kept = [f"line {i}" for i in range(last - 999, last + 1)]
+            expect([line[0] for line in shown] == kept,
                    f"up to line {last} the page keeps {len(shown)}, from {shown[0][0]!r}")
             expect(output_top <= shown[-1][2] and shown[-1][3] <= output_bottom,
                    f"line {last}, the newest, is not in view")
