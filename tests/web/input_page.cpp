@@ -16,7 +16,12 @@
 //            packed packed.bmp at (20, 20) and of saved.png at (40, 40);
 //            "WindowClosed 0"; "early 0" when no Delay returned early (one of
 //            them, before the window opens, in memory graphics, which wait
-//            in the page's event loop as the window's do)
+//            in the page's event loop as the window's do); then twice.bmp
+//            saved twice, 4x4 and then 16x8
+//   output   a line of markup, "<b>bold</b> & <br>", a line on standard
+//            error, "error line", and an empty line; after Enter, "line 0"
+//            to "line 2999" in one go, and after another "line 3000" to
+//            "line 3499"
 // and then it waits for Enter and ends with 0. Each stage begins with a line
 // naming it.
 #include <graph/graph.h>
@@ -143,6 +148,21 @@ int main() {
   Say("loaded " + std::to_string(GraphResult()));
   Say("WindowClosed " + std::to_string(WindowClosed()));
   Say("early " + std::to_string(early));
+  SaveImageFile("twice.bmp", 0, 0, 3, 3);
+  SaveImageFile("twice.bmp", 0, 0, 15, 7);
+
+  Say("output");
+  Say("<b>bold</b> & <br>");
+  std::fprintf(stderr, "error line\n");
+  Say("");
+  while (ReadKey() != 13) {
+  }
+  for (int i = 0; i < 3000; ++i) std::printf("line %d\n", i);
+  std::fflush(stdout);
+  while (ReadKey() != 13) {
+  }
+  for (int i = 3000; i < 3500; ++i) std::printf("line %d\n", i);
+  std::fflush(stdout);
 
   while (ReadKey() != 13) {
   }

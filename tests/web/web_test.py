@@ -247,6 +247,10 @@ def case_live(args):
     with served_browser(args.pages) as (server, browser):
         tab = open_page(browser, server, "live_page.html", (1400, 1000))
         wait_for_line(tab, "step 1")
+        # A program that writes and saves nothing: nothing shows below the screen.
+        below = tab.evaluate("['output', 'files'].map(id => "
+                             "document.getElementById(id).getBoundingClientRect().height)")
+        expect(below == [0, 0], f"the output and the saved files take {below} pixels")
         first = canvas_picture(tab)
         expect((first.width, first.height) == (640, 480), "640x480 is not 640x480 on the canvas")
         box = canvas_box(tab)
@@ -382,11 +386,13 @@ def lines_after(tab, heading, count, what):
 def case_input(args):
     """input_page: keys as ReadKey gives them, KeyDown, the mouse in canvas
     pixels at a whole scale, a polling loop that leaves the page answering,
-    a flood of keys that lets go of what it should, the title, and files:
-    saved (and downloaded), packed and read back."""
+    a flood of keys that lets go of what it should, the title, files:
+    saved (downloaded, and listed to download again), packed and read back;
+    and the program's output shown below the screen."""
     with tempfile.TemporaryDirectory(prefix="graph-downloads-") as downloads, \
             served_browser(args.pages) as (server, browser):
-        tab = browser.tab(1400, 1000)
+        # Tall enough for 640x480 at 2x above the program's output.
+        tab = browser.tab(1400, 1200)
         tab.call("Page.setDownloadBehavior", behavior="allow", downloadPath=downloads)
         tab.navigate(server.url("input_page.html"))
         lines_after(tab, "keys", 0, "the keys stage")
@@ -422,6 +428,8 @@ def case_input(args):
         def at(x, y):
             return left + 2 * x + 1, top + 2 * y + 1
 
+        beside = f"mouse 2 2 {int((10 - left) // 2)} {int((500 - top) // 2)}"  # (10, 500)
+
         def wait_line(line):
             wait_until(lambda: tab.evaluate("0") == 0 and line in tab.console, repr(line))
 
@@ -439,10 +447,10 @@ def case_input(args):
         tab.mouse("mousePressed", *at(300, 200), button="right", buttons=2, clickCount=1)
         tab.mouse("mouseMoved", 10, 500, buttons=2)
         tab.mouse("mouseReleased", 10, 500, button="right", buttons=0, clickCount=1)
-        wait_line("mouse 2 2 -25 245")
+        wait_line(beside)
         events = [line for line in tab.console if line.startswith("mouse ")]
         expect(events == ["mouse 1 1 100 50", "mouse 2 1 120 60", "mouse 3 0 10 10",
-                          "mouse 4 0 11 10", "mouse 1 2 300 200", "mouse 2 2 -25 245"],
+                          "mouse 4 0 11 10", "mouse 1 2 300 200", beside],
                f"the mouse events read: {events}")
         tab.enter()
 
@@ -514,6 +522,71 @@ def case_input(args):
                        f"packed.bmp's pixel ({x}, {y}) shows {shown.at(20 + x, 20 + y)}")
         expect(all(shown.at(40 + i % 10, 40 + i // 10) == LIGHT_RED for i in range(100)),
                "saved.png is not drawn back as it was saved")
+
+        # The files saved, listed on the page: each name once, its link the
+        # bytes of the last save under that name (twice.bmp's second, 16x8).
+        lines_after(tab, "output", 3, "the output stage")
+        listed = tab.evaluate("[...document.querySelectorAll('#files a')]"
+                              ".map(a => [a.textContent, a.download])")
+        expect(listed == [["saved.png", "saved.png"], ["twice.bmp", "twice.bmp"]],
+               f"the saved files listed: {listed}")
+        for name in ("saved.png", "twice.bmp"):
+            linked = bytes(tab.evaluate(f"""(async () => {{
+                const link = [...document.querySelectorAll('#files a')]
+                                 .find(a => a.textContent == '{name}');
+                return Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer()));
+            }})()""", await_promise=True))
+            in_page = bytes(tab.evaluate(f"Array.from(FS.readFile('{name}'))"))
+            expect(linked == in_page, f"the link to {name} holds {len(linked)} bytes that are "
+                   f"not the file's {len(in_page)}")
+        expect(linked[18:26] == bytes([16, 0, 0, 0, 8, 0, 0, 0]),
+               "twice.bmp's link is not to its second save")
+
+        # The output below the screen, line for line what the console has, in
+        # order; markup shown as text; standard error in a colour of its own.
+        page_lines = """[...document.querySelectorAll('#lines div')].map(line => {
+            const box = line.getBoundingClientRect();
+            return [line.textContent, getComputedStyle(line).color, box.top, box.bottom];
+        })"""
+        written = ["<b>bold</b> & <br>", "error line", ""]
+        shown = tab.wait_for(f"(lines => lines.slice(-3).map(l => l[0]).join('|') == "
+                             f"{'|'.join(written)!r} && lines)({page_lines})",
+                             "the output stage on the page")
+        tab.evaluate("0")
+        expect([line[0] for line in shown] == tab.console,
+               "the page's output is not the console's, line for line")
+        colours = [line[1] for line in shown[-3:]]
+        expect(colours[0] == colours[2] != colours[1],
+               f"standard output and error shown in {colours}")
+        # From the top: the canvas, the output, the saved files, the status line.
+        edges = tab.evaluate("""[Module.canvas, ...['lines', 'files', 'status'].map(id =>
+            document.getElementById(id))].flatMap(element =>
+                (box => [box.top, box.bottom])(element.getBoundingClientRect()))""")
+        expect(all(a < b for a, b in zip(edges[::2], edges[1::2]))
+               and all(a <= b for a, b in zip(edges[1::2], edges[2::2])),
+               f"the canvas, the output, the saved files and the status line at {edges}")
+        output_top, output_bottom = edges[2:4]
+        expect(output_top <= shown[-1][2] and shown[-1][3] <= output_bottom,
+               "the newest line is not in view")
+        gaps = tab.evaluate("""(() => {
+            const c = Module.canvas.getBoundingClientRect();
+            const s = document.getElementById('screen').getBoundingClientRect();
+            return [c.left - s.left, s.right - c.right, c.top - s.top, s.bottom - c.bottom];
+        })()""")
+        expect(abs(gaps[0] - gaps[1]) <= 1 and abs(gaps[2] - gaps[3]) <= 1 and min(gaps) >= 0,
+               f"above the output the canvas is not centred: {gaps} from the screen's edges")
+
+        # 3000 lines at once, then 500 more: the last 1000 are kept, the
+        # newest in view.
+        for last in (2999, 3499):
+            tab.enter()
+            shown = tab.wait_for(f"(lines => lines[lines.length - 1][0] == 'line {last}' && "
+                                 f"lines)({page_lines})", f"line {last} on the page")
+            kept = [f"line {i}" for i in range(last - 999, last + 1)]
+            expect([line[0] for line in shown] == kept,
+                   f"up to line {last} the page keeps {len(shown)}, from {shown[0][0]!r}")
+            expect(output_top <= shown[-1][2] and shown[-1][3] <= output_bottom,
+                   f"line {last}, the newest, is not in view")
         tab.enter()
         expect_end(tab, 0)
 

@@ -119,7 +119,7 @@ class BrowserBackend final : public Backend {
   void Saved(std::string_view name, std::span<const uint8_t> bytes) override {
     const size_t slash = name.find_last_of("/\\");
     const std::string base(slash == std::string_view::npos ? name : name.substr(slash + 1));
-    browser::OfferDownload(base.c_str(), bytes.data(), bytes.size());
+    browser::OfferDownload(std::string(name).c_str(), base.c_str(), bytes.data(), bytes.size());
   }
 
   void Wait(InputQueue& input, Clock::time_point until, bool for_key) override {

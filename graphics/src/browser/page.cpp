@@ -206,14 +206,39 @@ EM_ASYNC_JS(void, graph_page_yield, (), {
   });
 });
 
-EM_JS(void, graph_page_download, (const char* name, const uint8_t* bytes, size_t size), {
+// Offered at once, as a download named `base`; and when the page keeps a list
+// of saved files (the element Module.graphFiles), listed there under `name`
+// until the page is closed: each name once, its link the last save's bytes.
+EM_JS(void, graph_page_download,
+      (const char* name, const char* base, const uint8_t* bytes, size_t size), {
+  var url = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)]));
+  var download = UTF8ToString(base);
   var link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)]));
-  link.download = UTF8ToString(name);
+  link.href = url;
+  link.download = download;
   document.body.appendChild(link);
   link.click();
   link.remove();
-  setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+  // A link's file is let go a while after it stops being offered: a download
+  // started from it may still be reading it.
+  function letGo(old) { setTimeout(function() { URL.revokeObjectURL(old); }, 60000); }
+  var list = Module['graphFiles'];
+  if (!list) return letGo(url);
+  var shown = UTF8ToString(name);
+  var saved = Module['graphSaved'] || (Module['graphSaved'] = new Map());
+  var entry = saved.get(shown);
+  if (entry) {
+    letGo(entry.href);
+  } else {
+    entry = document.createElement('a');
+    entry.textContent = shown;
+    saved.set(shown, entry);
+    list.appendChild(entry);
+  }
+  entry.href = url;
+  entry.download = download;
+  entry.title = size + ' bytes';
+  list.hidden = false;
 });
 // clang-format on
 
@@ -282,8 +307,8 @@ void YieldToPage() {
   graph_page_yield();
 }
 
-void OfferDownload(const char* name, const uint8_t* bytes, size_t size) {
-  graph_page_download(name, bytes, size);
+void OfferDownload(const char* name, const char* base, const uint8_t* bytes, size_t size) {
+  graph_page_download(name, base, bytes, size);
 }
 
 }  // namespace graph::browser

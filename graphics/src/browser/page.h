@@ -2,7 +2,8 @@
 // asks of it, each a small piece of JavaScript (page.cpp). The canvas is the
 // page's element with id "canvas" (Module.canvas), made at the end of the
 // body when the page has none. The area it may cover is the element
-// Module.graphArea, or the whole viewport.
+// Module.graphArea, or the whole viewport. Files the program saves are listed
+// in the element Module.graphFiles, when the page has one.
 #pragma once
 
 #include <cstddef>
@@ -61,7 +62,9 @@ void WaitInPage(double ms, bool for_key);
 // As short a wait as the browser has: what is queued in the event loop runs.
 void YieldToPage();
 
-// Offers `bytes` to the user as a download named `name`.
-void OfferDownload(const char* name, const uint8_t* bytes, size_t size);
+// Offers `bytes`, a file the program saved as `name`, to the user as a
+// download named `base` (the name without its folders); the page lists the
+// files saved, each name once, for the user to download them again.
+void OfferDownload(const char* name, const char* base, const uint8_t* bytes, size_t size);
 
 }  // namespace graph::browser
