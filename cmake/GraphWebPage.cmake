@@ -48,7 +48,8 @@ function(graph_web_page target)
   if(NOT GRAPH_PAGE)
     set(GRAPH_PAGE ${target})
   endif()
-  set(page_shell ${CMAKE_CURRENT_BINARY_DIR}/${target}_shell.html)
+  # Made in a folder of its own, not beside the page where it would be served.
+  set(page_shell ${CMAKE_CURRENT_BINARY_DIR}/graph_web_page/${target}_shell.html)
   configure_file(${page_dir}/shell.html ${page_shell} @ONLY)
   target_link_libraries(${target} PRIVATE Graph::graph_page)
   set_target_properties(${target} PROPERTIES SUFFIX .html
