@@ -41,3 +41,21 @@ if(NOT output MATCHES "CMake Warning.*no font files \\(\\*\\.CHR\\) in [^ ]*pref
    OR NOT output MATCHES "cmake --install")
   message(FATAL_ERROR "graph_copy_fonts did not warn of the missing fonts:\n${output}")
 endif()
+
+# A page asked of a desktop build: configuring stops and says how pages are made.
+file(WRITE ${WORK_DIR}/page/CMakeLists.txt [=[
+cmake_minimum_required(VERSION 3.25)
+project(Page LANGUAGES CXX)
+find_package(Graph REQUIRED)
+add_executable(paint paint.cpp)
+target_link_libraries(paint PRIVATE Graph::graph)
+graph_web_page(paint)
+]=])
+file(WRITE ${WORK_DIR}/page/paint.cpp "int main() {}\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK_DIR}/page -B ${WORK_DIR}/page/build
+                        -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix
+                RESULT_VARIABLE rc OUTPUT_VARIABLE output ERROR_VARIABLE output)
+string(REGEX REPLACE "[ \n]+" " " output "${output}")
+if(rc EQUAL 0 OR NOT output MATCHES "graph_web_page\\(paint\\): a web page is made by an Emscripten build.*emcmake")
+  message(FATAL_ERROR "graph_web_page in a desktop build did not say why it fails:\n${output}")
+endif()

@@ -28,7 +28,8 @@ set(top BOLD.CHR EURO.CHR GOTH.CHR LCOM.CHR LITT.CHR README.txt SANS.CHR SCRI.CH
         TRIP.CHR TSCR.CHR testsheet.exe)
 set(sdk include/graph/graph.h include/graph/offscreen.h lib/libgraph.a
         lib/cmake/Graph/GraphConfig.cmake lib/cmake/Graph/GraphConfigVersion.cmake
-        lib/cmake/Graph/GraphTargets.cmake lib/pkgconfig/graph.pc cmake/mingw-w64-x86_64.cmake
+        lib/cmake/Graph/GraphTargets.cmake lib/cmake/Graph/GraphWebPage.cmake lib/pkgconfig/graph.pc
+        cmake/mingw-w64-x86_64.cmake
         examples/CMakeLists.txt examples/shapes_and_text.cpp)
 foreach(file IN LISTS top sdk)
   if(NOT file IN_LIST listing)
