@@ -11,7 +11,8 @@
 #   GRAPH_WEB_PAGE_DIR  the folder of shell.html and page_runtime.js
 #   GRAPH_FONT_FILES    the font files to pack
 # and links Graph::graph_page, the C the page needs at link time.
-#   shell.html        the page: the canvas, and a status line below it (its
+#   shell.html        the page: the canvas, below it the program's output, the
+#                     files it saved (to download again) and a status line (its
 #                     @GRAPH_PAGE@ the program's name)
 #   page_runtime.js   the console (standard input typed in the page), the
 #                     environment (from the address, after '#') and the
