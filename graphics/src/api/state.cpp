@@ -79,15 +79,6 @@ void ResetPalette(GraphState& s) {
   ShowColours(s);
 }
 
-Brush FillBrush(const GraphState& s) {
-  const Pattern& pattern = s.fill.pattern == UserFill ? s.user_fill : kFillPatterns[s.fill.pattern];
-  return Brush{pattern, s.Ink(s.fill.colour), kBackground};
-}
-
-Pen LinePen(const GraphState& s) {
-  return Pen{s.line.mask, s.line.thickness, s.Ink(s.colour)};
-}
-
 void Recache(GraphState& s) {
   CallCache& c = s.cache;
   if (!s.open) {

@@ -17,6 +17,7 @@
 #include "backend/backend.h"
 #include "base/status.h"
 #include "graph/graph.h"
+#include "surface/styles.h"
 #include "surface/surface.h"
 #include "surface/target.h"
 #include "text/font.h"
@@ -233,9 +234,14 @@ void ShowColours(GraphState& s);
 void ResetPalette(GraphState& s);
 
 // The fill settings as a brush: pattern bits in the fill colour, the rest in the background.
-Brush FillBrush(const GraphState& s);
+inline Brush FillBrush(const GraphState& s) {
+  const Pattern& pattern = s.fill.pattern == UserFill ? s.user_fill : kFillPatterns[s.fill.pattern];
+  return Brush{pattern, s.Ink(s.fill.colour), kBackground};
+}
 // The line settings and the drawing colour as a pen.
-Pen LinePen(const GraphState& s);
+inline Pen LinePen(const GraphState& s) {
+  return Pen{s.line.mask, s.line.thickness, s.Ink(s.colour)};
+}
 
 // --- A drawing call ----------------------------------------------------------------
 
