@@ -68,13 +68,12 @@ namespace {
 // A pixel (page coordinates, inside the clip) on watched pages: inside the
 // gate, its tile marked, the back end told.
 [[gnu::noinline]] void PutWatchedPixel(graph::GraphState& s, int px, int py, uint8_t ink) {
-  const graph::Rect changed{px, py, px, py};
   {
     const graph::InCall in_call(s.screen.gate, s.active_page);
     s.ActivePage().Row(py)[px] = ink;
-    s.screen.marks[s.active_page].Mark(changed);
+    s.screen.marks[s.active_page].MarkPixel(px, py);
   }
-  if (s.active_page == s.screen.visual) graph::TellBackend(s, changed);
+  if (s.active_page == s.screen.visual) graph::TellBackend(s, graph::Rect{px, py, px, py});
 }
 
 }  // namespace
