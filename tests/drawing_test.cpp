@@ -207,4 +207,54 @@ TEST_F(DrawingTest, PutPixelTakesTheColourGivenWithinTheClip) {
   EXPECT_EQ(PixelsOf(Snapshot(), 7).size(), 1u);
 }
 
+// The pixel calls draw through the viewport, the active page and the mode as
+// they are at the call: each change shows in the very next one, at the
+// clip's corners and one pixel past them.
+TEST_F(DrawingTest, PixelCallsFollowEveryChangeOfWhatTheyDrawThrough) {
+  // Corners of a 20x20 viewport, and a pixel past each side.
+  const int kAround[][2] = {{0, 0}, {19, 19}, {-1, 0}, {0, -1}, {20, 19}, {19, 20}};
+  const auto put_around = [&](uint16_t colour) {
+    for (const auto& p : kAround)
+      PutPixel(static_cast<int16_t>(p[0]), static_cast<int16_t>(p[1]), colour);
+  };
+  SetViewPort(10, 20, 29, 39, ClipOn);
+  put_around(7);
+  EXPECT_EQ(PixelsOf(Snapshot(), 7), (Pixels{{10, 20}, {29, 39}}));
+  EXPECT_EQ(GetPixel(-10, -20), 0);  // a read takes the origin, not the clip
+  EXPECT_EQ(GetPixel(19, 19), 7);
+
+  SetViewPort(10, 20, 29, 39, ClipOff);
+  put_around(8);
+  EXPECT_EQ(PixelsOf(Snapshot(), 8),
+            (Pixels{{10, 20}, {29, 39}, {9, 20}, {10, 19}, {30, 39}, {29, 40}}));
+
+  SetActivePage(1);  // the viewport stays; the page is the other, empty one
+  put_around(9);
+  EXPECT_EQ(GetPixel(0, 0), 9);
+  EXPECT_EQ(GetPixel(-1, 0), 9);
+  SetActivePage(0);
+  EXPECT_EQ(GetPixel(-1, 0), 8);
+  EXPECT_TRUE(PixelsOf(Snapshot(), 9).empty());
+
+  GraphDefaults();  // the whole page again
+  PutPixel(kW - 1, kH - 1, 10);
+  PutPixel(kW, kH - 1, 10);
+  EXPECT_EQ(GetPixel(kW - 1, kH - 1), 10);
+  EXPECT_EQ(PixelsOf(Snapshot(), 10).size(), 1u);
+
+  // A smaller page of 16 colours: its edge, and colours as it holds them.
+  SetGraphMode(MemoryMode(30, 20, 16));
+  ASSERT_EQ(GraphResult(), GrOk);
+  PutPixel(29, 19, 16 + 5);
+  PutPixel(30, 19, 6);
+  PutPixel(kW - 1, kH - 1, 6);
+  EXPECT_EQ(GetPixel(29, 19), 5);
+  EXPECT_EQ(GetPixel(kW - 1, kH - 1), 0);
+  EXPECT_EQ(PixelsOf(Snapshot(), 6).size(), 0u);
+
+  CloseGraph();  // no page: a read answers 0
+  EXPECT_EQ(GetPixel(0, 0), 0);
+  EXPECT_EQ(GraphResult(), GrOk);
+}
+
 }  // namespace

@@ -51,6 +51,7 @@ class RecordingBackend final : public graph::Backend {
 inline void RecordInto(Told& told) {
   graph::State().backend = std::make_shared<RecordingBackend>(told);
   graph::State().screen.tell.store(graph::Tell::kEachCall);
+  graph::Recache(graph::State());  // a back end that watches the pages
 }
 
 }  // namespace testing_support

@@ -11,6 +11,7 @@
 
 #include "api/state.h"
 #include "offscreen.h"
+#include "recording_backend.h"
 
 namespace {
 
@@ -36,7 +37,15 @@ int Count(const Marks& marks) {
   return n;
 }
 
-using TileMarksTest = testing_support::OffscreenTest<kWidth, kHeight>;
+// Pages a back end watches, as a window's thread does: only those are marked.
+class TileMarksTest : public testing_support::OffscreenTest<kWidth, kHeight> {
+ protected:
+  void SetUp() override {
+    OffscreenTest::SetUp();
+    testing_support::RecordInto(told_);
+  }
+  testing_support::Told told_;
+};
 
 TEST_F(TileMarksTest, EveryPixelADrawingChangedLiesInAMarkedTile) {
   std::mt19937 random(7);

@@ -7,8 +7,11 @@
 // time and the processor time of the whole process meanwhile (the window's
 // thread included), which a machine shared with other work leaves
 // comparable where wall time is not. In memory it
-// also times the floor of PutPixel: a call, not inlined, that checks the
-// point and stores the byte ("putpixel-floor").
+// also times PutPixel and GetPixel over the whole page against their floors,
+// a call, not inlined, that checks the point and stores the byte
+// ("putpixel-floor") or reads it ("getpixel-floor"), round by round,
+// interleaved, kPixelRounds times: a line each.
+//   workloads pixel WIDTH HEIGHT   only those rounds, offscreen
 #include <graph/graph.h>
 #include <graph/offscreen.h>
 
@@ -71,6 +74,41 @@ struct Page {
 [[gnu::noinline]] void StorePixel(Page& page, int x, int y, uint8_t c) {
   if (x >= 0 && y >= 0 && x < page.w && y < page.h) page.pixels[y * page.w + x] = c;
 }
+// And what a GetPixel must do at least.
+[[gnu::noinline]] uint8_t LoadPixel(const Page& page, int x, int y) {
+  if (x >= 0 && y >= 0 && x < page.w && y < page.h) return page.pixels[y * page.w + x];
+  return 0;
+}
+
+constexpr int kPixelRounds = 5;
+
+// The pixel calls over the whole page against their floors, interleaved.
+void PixelRounds() {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
+  Page page{pixels.data(), width, height};
+  unsigned sum = 0;
+  for (int round = 0; round < kPixelRounds; ++round) {
+    Time("putpixel", [&] {
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+          PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(x ^ y));
+    });
+    Time("putpixel-floor", [&] {
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) StorePixel(page, x, y, static_cast<uint8_t>(x ^ y));
+    });
+    Time("getpixel", [&] {
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+          sum += GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    });
+    Time("getpixel-floor", [&] {
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) sum += LoadPixel(page, x, y);
+    });
+  }
+  std::printf("# %u\n", sum);
+}
 
 int16_t At(std::mt19937& random, int limit) {
   return static_cast<int16_t>(std::uniform_int_distribution<int>(0, limit - 1)(random));
@@ -81,6 +119,7 @@ int16_t At(std::mt19937& random, int limit) {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const bool window = std::strcmp(argv[1], "window") == 0;
+  const bool pixel_only = std::strcmp(argv[1], "pixel") == 0;
   int16_t driver = Detect, mode = 0;
   if (!window) {
     if (argc < 4) return 2;
@@ -95,19 +134,18 @@ int main(int argc, char** argv) {
   std::printf("size %d %d\n", width, height);
   std::mt19937 random(1);
 
-  Time("putpixel", [&] {
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(x ^ y));
-  });
-  if (!window) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
-    Page page{pixels.data(), width, height};
-    Time("putpixel-floor", [&] {
+  if (window) {
+    Time("putpixel", [&] {
       for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) StorePixel(page, x, y, static_cast<uint8_t>(x ^ y));
+        for (int x = 0; x < width; ++x)
+          PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(x ^ y));
     });
-    std::printf("# %u\n", pixels[pixels.size() / 2]);
+  } else {
+    PixelRounds();
+    if (pixel_only) {
+      CloseGraph();
+      return 0;
+    }
   }
   Time("lines", [&] {
     for (int i = 0; i < 20000; ++i) {

@@ -63,23 +63,36 @@ void DrawPoly(uint16_t n, const PointType* points) {
   });
 }
 
-// The call made most often, one pixel at a time: what DrawingCall and the
-// painter do, made straight, with nothing per call it does not need.
-void PutPixel(int16_t x, int16_t y, uint16_t colour) {
-  graph::GraphState& s = State();
-  if (!s.open) [[unlikely]]
-    return graph::DrawingCall({}, [&](Target& t) { graph::DrawPixel(t, x, y, s.Ink(colour)); });
-  const graph::Viewport& v = s.viewport;
-  graph::Surface& page = s.ActivePage();
-  const int px = x + v.x1, py = y + v.y1;
-  if (!graph::ViewportClip(s).Contains(px, py)) return;
-  const graph::Rect changed{px, py, px, py};
+namespace {
+
+// A pixel (page coordinates, inside the clip) on watched pages: inside the
+// gate, its tile marked, the back end told.
+[[gnu::noinline]] void PutWatchedPixel(graph::GraphState& s, int px, int py, uint8_t ink) {
   {
     const graph::InCall in_call(s.screen.gate, s.active_page);
-    page.Row(py)[px] = s.Ink(colour);
-    s.screen.marks[s.active_page].Mark(changed);
+    s.ActivePage().Row(py)[px] = ink;
+    s.screen.marks[s.active_page].MarkPixel(px, py);
   }
-  if (s.active_page == s.screen.visual) graph::TellBackend(s, changed);
+  if (s.active_page == s.screen.visual) graph::TellBackend(s, graph::Rect{px, py, px, py});
+}
+
+}  // namespace
+
+// The call made most often, one pixel at a time: what DrawingCall and the
+// painter do, made straight from what the state's cache holds ready, with
+// nothing per call it does not need. Closed graphics have an empty clip.
+void PutPixel(int16_t x, int16_t y, uint16_t colour) {
+  graph::GraphState& s = State();
+  const graph::CallCache& c = s.cache;
+  const int px = x + c.x0, py = y + c.y0;
+  if (!c.clip.Contains(px, py)) [[unlikely]] {
+    graph::Open(graph::Call::kDrawing);  // without graphics, the process ends here
+    return;
+  }
+  const auto ink = static_cast<uint8_t>(colour & c.ink_mask);
+  if (c.watched) [[unlikely]]
+    return PutWatchedPixel(s, px, py, ink);
+  c.pixels[static_cast<size_t>(py) * c.width + px] = ink;
 }
 
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -96,11 +109,12 @@ void Bar3D(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t depth, bool 
   });
 }
 
-// A read of the active page: it changes nothing on show.
+// A read of the active page through the viewport's origin, not its clip: it
+// changes nothing on show. 0 outside the page, and without graphics (a page
+// of no size).
 uint16_t GetPixel(int16_t x, int16_t y) {
-  if (!graph::Open(graph::Call::kQuery)) return 0;
-  const Target view = graph::ActiveTarget(graph::Through::kViewport);
-  const int px = view.X(x), py = view.Y(y);
-  if (!view.Page().Contains(px, py)) return 0;
-  return view.Page().At(px, py);
+  const graph::CallCache& c = State().cache;
+  const int px = x + c.x0, py = y + c.y0;
+  if (px < 0 || py < 0 || px >= c.width || py >= c.height) return 0;
+  return c.pixels[static_cast<size_t>(py) * c.width + px];
 }

@@ -64,6 +64,7 @@ void ResetDrawingState(GraphState& s) {
   s.line = LineSettings{};
   s.fill = FillSettings{SolidFill, s.MaxColour()};
   s.text = TextSettings{};
+  Recache(s);  // the viewport, and with graphics opened or the mode changed, the rest
 }
 
 // The mode numbered `number` with `driver`, whose modes now are `modes`: one
@@ -189,6 +190,7 @@ void CloseGraph() {
   s.backend.reset();  // a desktop back end destroys its window and ends its thread here
   s.open = false;
   s.screen.pages = {};  // the pages' memory goes with them
+  graph::Recache(s);
 }
 
 int16_t GraphResult() {

@@ -11,6 +11,7 @@ void SetActivePage(uint16_t page) {
   if (!graph::Open(graph::Call::kSetting)) return;
   if (page >= kPages) return graph::Fail(GrError, "SetActivePage: page %u is not 0 or 1", page);
   State().active_page = page;
+  graph::Recache(State());
 }
 
 void SetVisualPage(uint16_t page) {

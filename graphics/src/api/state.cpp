@@ -13,10 +13,11 @@
 
 namespace graph {
 
-GraphState& State() {
-  static GraphState state;
-  return state;
-}
+// First of the static objects with a constructor: the program's own come after.
+#if defined(__GNUC__)
+__attribute__((init_priority(101)))
+#endif
+GraphState the_state;
 
 void Fail(int16_t code, const char* format, ...) {
   std::array<char, 256> sentence{};
@@ -43,11 +44,10 @@ void Fail(const Status& failure, const CallCodes& codes) {
   }
 }
 
-bool Open(Call call) {
-  if (State().open) return true;
+void WithoutGraphicsDo(Call call) {
   const WithoutGraphics& rule = kWithoutGraphics[static_cast<int>(call)];
   if (rule.result != GrOk) Fail(rule.result, "graphics are not open: call InitGraph first");
-  if (!rule.ends_process) return false;
+  if (!rule.ends_process) return;
   std::fputs("Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n",
              stderr);
   std::fflush(stderr);
@@ -79,27 +79,35 @@ void ResetPalette(GraphState& s) {
   ShowColours(s);
 }
 
-Brush FillBrush(const GraphState& s) {
-  const Pattern& pattern = s.fill.pattern == UserFill ? s.user_fill : kFillPatterns[s.fill.pattern];
-  return Brush{pattern, s.Ink(s.fill.colour), kBackground};
-}
-
-Pen LinePen(const GraphState& s) {
-  return Pen{s.line.mask, s.line.thickness, s.Ink(s.colour)};
+void Recache(GraphState& s) {
+  CallCache& c = s.cache;
+  if (!s.open) {
+    c = CallCache{};  // nothing to draw on: every pixel is outside
+    return;
+  }
+  Surface& page = s.ActivePage();
+  c.pixels = page.pixels.data();
+  c.width = page.width;
+  c.height = page.height;
+  c.x0 = s.viewport.x1;
+  c.y0 = s.viewport.y1;
+  c.clip = ViewportClip(s);
+  c.ink_mask = static_cast<uint8_t>(s.MaxColour());
+  c.watched = s.backend != nullptr && s.backend->Watched();
 }
 
 Target ActiveTarget(Through through, Rect* changed) {
   GraphState& s = State();
   Surface& page = s.ActivePage();
-  // A drawing's pixels are marked on the page's tiles; a read marks nothing.
+  // A drawing's pixels are marked on the page's tiles where the pages are
+  // watched; a read marks nothing.
   TileMarks* marks = changed != nullptr ? &s.screen.marks[s.active_page] : nullptr;
   if (through == Through::kWholePage)
     return Target(page, page.Whole(), 0, 0, WriteMode::kCopy, changed, marks);
-  const Viewport& v = s.viewport;
   const WriteMode mode = through == Through::kViewportInWriteMode && s.write_mode == XORPut
                              ? WriteMode::kXor
                              : WriteMode::kCopy;
-  return Target(page, ViewportClip(s), v.x1, v.y1, mode, changed, marks);
+  return Target(page, s.cache.clip, s.cache.x0, s.cache.y0, mode, changed, marks);
 }
 
 }  // namespace graph

@@ -17,6 +17,7 @@
 #include "backend/backend.h"
 #include "base/status.h"
 #include "graph/graph.h"
+#include "surface/styles.h"
 #include "surface/surface.h"
 #include "surface/target.h"
 #include "text/font.h"
@@ -73,6 +74,21 @@ struct PaletteSettings {
 // GetPalette's value for an index that SetRGBPalette gave a colour of its own.
 inline constexpr int16_t kOwnColour = -1;
 
+// What every call needs of the state that changes only when the state does:
+// worked out again by Recache whenever graphics open or close, the mode,
+// the active page, the viewport or the back end change, never per call.
+struct CallCache {
+  uint8_t* pixels = nullptr;  // the active page's, row by row
+  int width = 0, height = 0;  // its size: none while graphics are closed
+  int x0 = 0, y0 = 0;         // the viewport's origin on it
+  Rect clip;                  // what drawing may change of it: ViewportClip
+  uint8_t ink_mask = 0;       // a colour value reduced to what the page holds
+  // Whether anything but the drawing thread reads the pages: then a drawing
+  // call goes through the Screen's gate, marks its tiles and tells the back
+  // end; in memory none of that is needed, and none of it is done.
+  bool watched = false;
+};
+
 struct GraphState {
   bool open = false;
   int16_t result = 0;
@@ -103,6 +119,7 @@ struct GraphState {
   uint8_t user_fill[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   TextSettings text;
   FontFiles fonts;  // the font files registered and read so far; kept until the process ends
+  CallCache cache;
 
   Surface& ActivePage() { return screen.pages[active_page]; }
   const Surface& ActivePage() const { return screen.pages[active_page]; }
@@ -111,7 +128,13 @@ struct GraphState {
   uint8_t Ink(uint16_t c) const { return static_cast<uint8_t>(c & MaxColour()); }
 };
 
-GraphState& State();
+// The one state object (state.cpp), made before any static object of the
+// program's own, so that a call from a constructor of one finds it made,
+// and reached without a check that it is.
+extern GraphState the_state;
+inline GraphState& State() {
+  return the_state;
+}
 
 // --- What a call leaves for GraphResult --------------------------------------
 
@@ -183,9 +206,16 @@ inline constexpr WithoutGraphics kWithoutGraphics[] = {
     {false, GrOk},           // kQuery
 };
 
+// Does what kWithoutGraphics says for `call`, graphics being closed.
+void WithoutGraphicsDo(Call call);
 // True when graphics are open; otherwise does what kWithoutGraphics says
 // for `call`, and returns false.
-bool Open(Call call);
+inline bool Open(Call call) {
+  if (State().open) [[likely]]
+    return true;
+  WithoutGraphicsDo(call);
+  return false;
+}
 
 // --- The drawing settings as the layers below take them -----------------------
 
@@ -204,9 +234,14 @@ void ShowColours(GraphState& s);
 void ResetPalette(GraphState& s);
 
 // The fill settings as a brush: pattern bits in the fill colour, the rest in the background.
-Brush FillBrush(const GraphState& s);
+inline Brush FillBrush(const GraphState& s) {
+  const Pattern& pattern = s.fill.pattern == UserFill ? s.user_fill : kFillPatterns[s.fill.pattern];
+  return Brush{pattern, s.Ink(s.fill.colour), kBackground};
+}
 // The line settings and the drawing colour as a pen.
-Pen LinePen(const GraphState& s);
+inline Pen LinePen(const GraphState& s) {
+  return Pen{s.line.mask, s.line.thickness, s.Ink(s.colour)};
+}
 
 // --- A drawing call ----------------------------------------------------------------
 
@@ -228,6 +263,10 @@ inline Rect ViewportClip(GraphState& s) {
   return v.clip ? Rect{v.x1, v.y1, v.x2, v.y2}.Intersect(page) : page;
 }
 
+// Works the state's CallCache out again from the state: after anything it
+// is made of changed.
+void Recache(GraphState& s);
+
 // Tells the back end that `changed` of the visual page changed, when the
 // Screen's `tell` asks for it.
 inline void TellBackend(GraphState& s, const Rect& changed) {
@@ -247,29 +286,38 @@ struct Drawing {
   int16_t no_memory = GrNoLoadMem;
 };
 
-// Every drawing call: draw(target) on the target `how` says. A drawing that
-// can fail returns its Status, and runs guarded, its failure left for
-// GraphResult; one that cannot (it takes no memory) returns nothing. It runs
-// inside the Screen's gate, its pixels marked in the page's tiles; the box
-// of what it changed goes to the back end as it ends, when it lies on the
-// visual page and the back end asked to hear of it: so a window repaints
-// that much and no more, and drawing on the hidden page repaints nothing.
+// draw(target) on the target `through` says, its box of what changed going
+// to `changed` when one is given. A drawing that can fail returns its Status,
+// and runs guarded, its failure left for GraphResult; one that cannot (it
+// takes no memory) returns nothing.
+template <typename Draw>
+void DrawOnTarget(const Drawing& how, Rect* changed, Draw& draw) {
+  if constexpr (std::is_void_v<std::invoke_result_t<Draw&, Target&>>) {
+    Target target = ActiveTarget(how.through, changed);
+    draw(target);
+  } else {
+    Attempt(how.no_memory, [&] {
+      Target target = ActiveTarget(how.through, changed);
+      return draw(target);
+    });
+  }
+}
+
+// Every drawing call: draw(target) on the target `how` says (DrawOnTarget).
+// Where the pages are watched it runs inside the Screen's gate, its pixels
+// marked in the page's tiles; the box of what it changed goes to the back
+// end as it ends, when it lies on the visual page and the back end asked to
+// hear of it: so a window repaints that much and no more, and drawing on the
+// hidden page repaints nothing. In memory it just draws.
 template <typename Draw>
 void DrawingCall(const Drawing& how, Draw&& draw) {
   if (!Open(how.call)) return;
   GraphState& s = State();
+  if (!s.cache.watched) return DrawOnTarget(how, nullptr, draw);
   Rect changed;
   {
     const InCall in_call(s.screen.gate, s.active_page);
-    if constexpr (std::is_void_v<std::invoke_result_t<Draw&, Target&>>) {
-      Target target = ActiveTarget(how.through, &changed);
-      draw(target);
-    } else {
-      Attempt(how.no_memory, [&] {
-        Target target = ActiveTarget(how.through, &changed);
-        return draw(target);
-      });
-    }
+    DrawOnTarget(how, &changed, draw);
   }
   if (!changed.Empty() && s.active_page == s.screen.visual) TellBackend(s, changed);
 }

@@ -16,6 +16,7 @@ void SetViewPort(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip) {
                        x1, y1, x2, y2, page.width, page.height);
   s.viewport = {x1, y1, x2, y2, clip};
   s.position = {};
+  graph::Recache(s);
 }
 
 void GetViewSettings(ViewPortType& viewport) {

@@ -86,6 +86,10 @@ class Backend {
   virtual bool Resize(const Mode& mode) = 0;
   // Hides the pages until the next Resize.
   virtual void Hide() {}
+  // Whether anything but the drawing thread reads the pages (a window's
+  // thread, a page shown as calls end): asked as the back end takes over.
+  // A back end that shows nothing says no, and is told of no call.
+  virtual bool Watched() const { return true; }
 
   // The window's title (UTF-8), and whether the pointer shows over it.
   virtual void SetTitle(std::string_view title) { (void)title; }

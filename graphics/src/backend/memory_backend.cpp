@@ -15,6 +15,7 @@ class MemoryBackend final : public Backend {
   void Flip() override {}
   void Recolour() override {}
   bool Resize(const Mode&) override { return true; }
+  bool Watched() const override { return false; }
   // Nothing can be typed offscreen: a wait for a key ends at once.
   void Wait(InputQueue& input, Clock::time_point until, bool for_key) override {
     if (!for_key) input.Wait(until, false);

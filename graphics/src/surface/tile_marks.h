@@ -47,6 +47,15 @@ class TileMarks {
       for (int c = c0; c <= c1; ++c) Set(c, r);
   }
 
+  // Marks the tile of the pixel (x, y) (page coordinates, inside the page):
+  // one word, for the calls made a pixel at a time.
+  void MarkPixel(int x, int y) {
+    any_ = true;
+    const unsigned column = static_cast<unsigned>(x) / kTileWidth;
+    const unsigned row = static_cast<unsigned>(y) / kTileHeight;
+    bits_[static_cast<size_t>(row) * words_ + column / 64] |= uint64_t{1} << (column % 64);
+  }
+
   // Marks the tiles of a line from (ax, ay) to (bx, by) that lie in `box`
   // (the line's pixels, page coordinates), each of its pixels at most
   // `reach` from the straight line between the two: piece by piece along it.
