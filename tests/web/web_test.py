@@ -239,6 +239,19 @@ def expect_scrolls_to_every_edge(tab, canvas):
                  deviceScaleFactor=1, mobile=False)
 
 
+def expect_mode_shown(tab, size, scale, what):
+    """The canvas holds a page of `size` shown at `scale` in the 1400x978
+    viewport, its top left corner black and its bottom right drawn on."""
+    width, height = size
+    page = canvas_picture(tab)
+    expect((page.width, page.height) == size,
+           "%s: the canvas is %dx%d, not %dx%d" % (what, page.width, page.height, width, height))
+    expect(canvas_box(tab)[2:] == [width * scale, height * scale],
+           "%s: %dx%d in 1400x978 is not shown at %dx" % (what, width, height, scale))
+    expect(page.at(0, 0) == (0, 0, 0) and page.at(width - 1, height - 1) != (0, 0, 0),
+           "%s: the mode's drawing is not on the canvas" % what)
+
+
 def case_live(args):
     """Classic modes at a whole scale, sharp, or at the one GRAPH_SCALE in
     the page's address forces; drawing on the hidden page shows nothing; a
@@ -282,11 +295,7 @@ def case_live(args):
 
         tab.enter()
         wait_for_line(tab, "step 5")
-        small = canvas_picture(tab)
-        expect((small.width, small.height) == (320, 200), "the mode switch kept the canvas size")
-        expect(canvas_box(tab)[2:] == [1280, 800], "320x200 in 1400x978 is not shown at 4x")
-        expect(small.at(0, 0) == (0, 0, 0) and small.at(319, 199) != (0, 0, 0),
-               "the new mode's drawing is not on the canvas")
+        expect_mode_shown(tab, (320, 200), 4, "the mode switch")
         tab.enter()
         # What was drawn shows while the program waits for a key, and while it
         # only asks whether one came, in a loop.
@@ -296,11 +305,7 @@ def case_live(args):
         tab.key("x", "KeyX", 88, text="x")
         # A size of the program's own, at the largest whole scale that fits.
         wait_for_line(tab, "step 8")
-        own = canvas_picture(tab)
-        expect((own.width, own.height) == (500, 300), "WindowMode(500, 300) is not 500x300")
-        expect(canvas_box(tab)[2:] == [1000, 600], "500x300 in 1400x978 is not shown at 2x")
-        expect(own.at(0, 0) == (0, 0, 0) and own.at(499, 299) != (0, 0, 0),
-               "the window mode's drawing is not on the canvas")
+        expect_mode_shown(tab, (500, 300), 2, "WindowMode(500, 300)")
         tab.enter()
         expect_end(tab, 0)
 
