@@ -291,7 +291,9 @@ int DrawnIndex(uint32_t colour, int16_t x = 0) {
   EXPECT_EQ(GraphResult(), GrOk);
   const uint32_t put = GetPixel(x, 0);
   EXPECT_EQ(GetPixel(x, 1), put) << std::hex << colour;
-  if (FillTakes(colour)) EXPECT_EQ(GetPixel(x, 2), put) << std::hex << colour;
+  if (FillTakes(colour)) {
+    EXPECT_EQ(GetPixel(x, 2), put) << std::hex << colour;
+  }
   return static_cast<int>(put);
 }
 
@@ -324,7 +326,9 @@ TEST_F(ExactColours, DrawTheNearestIndexOnShowTheLowestOfEquals) {
     EXPECT_EQ(GetColor(), c.colour);  // given back as set
     FillSettingsType fill{};
     GetFillSettings(fill);
-    if (FillTakes(c.colour)) EXPECT_EQ(fill.color, c.colour);
+    if (FillTakes(c.colour)) {
+      EXPECT_EQ(fill.color, c.colour);
+    }
   }
 }
 
