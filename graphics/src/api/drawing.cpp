@@ -76,6 +76,20 @@ namespace {
   if (s.active_page == s.screen.visual) graph::TellBackend(s, graph::Rect{px, py, px, py});
 }
 
+// A pixel (page coordinates, inside the clip) in the index `ink`.
+inline void StorePixel(graph::GraphState& s, int px, int py, uint8_t ink) {
+  const graph::CallCache& c = s.cache;
+  if (c.watched) [[unlikely]]
+    return PutWatchedPixel(s, px, py, ink);
+  c.pixels[static_cast<size_t>(py) * c.width + px] = ink;
+}
+
+// A pixel in an exact colour: its index looked for apart, so that the
+// indices' way calls nothing and saves no register.
+[[gnu::noinline]] void PutExactPixel(graph::GraphState& s, int px, int py, uint32_t colour) {
+  StorePixel(s, px, py, s.Ink(colour));
+}
+
 }  // namespace
 
 // The call made most often, one pixel at a time: what DrawingCall and the
@@ -89,10 +103,9 @@ void PutPixel(int16_t x, int16_t y, uint32_t colour) {
     graph::Open(graph::Call::kDrawing);  // without graphics, the process ends here
     return;
   }
-  const uint8_t ink = s.Ink(colour);
-  if (c.watched) [[unlikely]]
-    return PutWatchedPixel(s, px, py, ink);
-  c.pixels[static_cast<size_t>(py) * c.width + px] = ink;
+  if (graph::IsExact(colour)) [[unlikely]]
+    return PutExactPixel(s, px, py, colour);
+  StorePixel(s, px, py, s.Ink(colour));
 }
 
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
