@@ -77,7 +77,7 @@ std::string Described(const fs::path& path) {
 // finds it.
 int IndexShownIn(const Rgba& c) {
   const SurfaceView view = GetSurfaceView();
-  for (int i = 0; i <= GetMaxColor(); ++i)
+  for (int i = 0; i <= static_cast<int>(GetMaxColor()); ++i)
     if (view.palette[i] == Rgb{c.r, c.g, c.b}) return i;
   return -1;
 }

@@ -55,6 +55,16 @@ TEST(MemoryModes, SixteenAndTwoHundredFiftySixColoursAreModesOfTheirOwn) {
   CloseGraph();
 }
 
+TEST(MemoryModes, TrueColourIsRefusedSayingWhy) {
+  for (const auto& asked : {+[] { return MemoryMode(30, 20, TrueColours); },
+                            +[] { return WindowMode(30, 20, TrueColours); }}) {
+    EXPECT_EQ(asked(), GrInvalidMode);
+    EXPECT_EQ(GraphResult(), GrInvalidMode);
+    EXPECT_NE(GraphErrorDetail().find("true colour is not available"), std::string::npos)
+        << GraphErrorDetail();
+  }
+}
+
 TEST(ModeQueries, TheOpenDriverAndMode) {
   MemoryMode(40, 30);
   const int16_t mode = MemoryMode(40, 30, 16);

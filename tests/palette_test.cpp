@@ -263,4 +263,140 @@ TEST(NearestColour, ExactWhereTheCellsHoldTheColourNearestElsewhere) {
   EXPECT_EQ(graph::NearestColour({0xFF, 0x10, 0x10}, cells), 2u);
 }
 
+// --- Exact colours in palette modes ---------------------------------------
+
+void OpenColours(int16_t colours) {
+  CloseGraph();
+  int16_t driver = MemoryDriver, mode = MemoryMode(kW, kH, colours);
+  InitGraph(driver, mode, "");
+  ASSERT_EQ(GraphResult(), GrOk);
+}
+
+// Whether the fill setters take a colour value: not an index above the mode's.
+bool FillTakes(uint32_t colour) {
+  return colour <= GetMaxColor() || colour >= 0x01000000u;
+}
+
+// The index a colour value draws in, in column `x`: on the call a pixel at
+// a time, and on those that take it as a setting (a line, and a filled bar
+// where the fill takes it), which must agree.
+int DrawnIndex(uint32_t colour, int16_t x = 0) {
+  PutPixel(x, 0, colour);
+  SetColor(colour);
+  Line(x, 1, x, 1);
+  if (FillTakes(colour)) {
+    SetFillStyle(SolidFill, colour);
+    Bar(x, 2, x, 2);
+  }
+  EXPECT_EQ(GraphResult(), GrOk);
+  const uint32_t put = GetPixel(x, 0);
+  EXPECT_EQ(GetPixel(x, 1), put) << std::hex << colour;
+  if (FillTakes(colour)) {
+    EXPECT_EQ(GetPixel(x, 2), put) << std::hex << colour;
+  }
+  return static_cast<int>(put);
+}
+
+class ExactColours : public testing_support::GraphTest {};
+
+TEST_F(ExactColours, DrawTheNearestIndexOnShowTheLowestOfEquals) {
+  struct Case {
+    int16_t colours;
+    uint32_t colour;
+    int index;
+  } cases[] = {
+      {16, RGBColour(0xAA, 0, 0), Red},         // exact
+      {256, RGBColour(0xAA, 0, 0), Red},        //
+      {16, RGBColour(0xB0, 0, 0), Red},         // near
+      {256, RGBColour(51, 102, 153), 83},       // a cube colour
+      {16, RGBColour(51, 102, 153), DarkGray},  // not among the sixteen
+      {16, RGBColour(0, 0xAA, 0x55), Green},    // as near Green as Cyan
+      {256, RGBColour(128, 128, 128), 24},      // as near 24 as 252
+      {256, RGBColour(0, 0, 0), Black},         // 0, 16 and 32 are all black
+      {256, RGBColour(255, 255, 255), White},   // 15, 31 and 247 all white
+      {16, 0xFFAA0000u, Red},                   // above the flag: the low 24 bits
+      {16, 300, 12},                            // indices reduced as they were
+      {256, 300, 44},                           //
+      {256, 0x00FFFFFF, 255},                   //
+      {16, White, White},                       //
+  };
+  for (const Case& c : cases) {
+    OpenColours(c.colours);  // a mode of the other size in between: its own colours
+    EXPECT_EQ(DrawnIndex(c.colour), c.index) << c.colours << " colours, " << std::hex << c.colour;
+    EXPECT_EQ(GetColor(), c.colour);  // given back as set
+    FillSettingsType fill{};
+    GetFillSettings(fill);
+    if (FillTakes(c.colour)) {
+      EXPECT_EQ(fill.color, c.colour);
+    }
+  }
+}
+
+TEST_F(ExactColours, IndexZeroCountsAsTheBackgroundColour) {
+  OpenColours(16);
+  Bar(0, 0, kW - 1, kH - 1);  // White: a pixel left undrawn shows
+  SetBkColor(Yellow);
+  EXPECT_EQ(DrawnIndex(RGBColour(0xFF, 0xFF, 0x55), 0), 0);  // before Yellow itself
+  EXPECT_EQ(DrawnIndex(RGBColour(0, 0, 0), 1), DarkGray);    // black is on show nowhere
+  OpenColours(256);
+  SetBkColor(Blue);
+  EXPECT_EQ(DrawnIndex(RGBColour(0, 0, 0), 0), 16);  // the first black left
+
+  // An exact background colour shows index 0 in it, whatever the palette.
+  SetBkColor(RGBColour(10, 20, 30));
+  EXPECT_EQ(GraphResult(), GrOk);
+  EXPECT_EQ(GetBkColor(), RGBColour(10, 20, 30));
+  EXPECT_EQ(Shown(0), (Rgb{10, 20, 30}));
+  SetPalette(0, Red);
+  EXPECT_EQ(Shown(0), (Rgb{10, 20, 30}));
+  EXPECT_EQ(DrawnIndex(RGBColour(10, 20, 30), 1), 0);  // not 17, the nearest entry
+  EXPECT_EQ(GetPixel(0, 0), 16u);                      // drawn before: no pixel changes
+  SetBkColor(0);
+  EXPECT_EQ(Shown(0), kDefaults[Red]);  // index 0's own entry again
+}
+
+TEST_F(ExactColours, FollowThePaletteAsItIsAtEachCall) {
+  OpenColours(16);
+  const uint32_t colour = RGBColour(200, 10, 10);
+  EXPECT_EQ(DrawnIndex(colour, 0), Red);
+  SetRGBPalette(LightBlue, 200, 10, 10);
+  EXPECT_EQ(DrawnIndex(colour, 1), LightBlue);
+  SetRGBPalette(Green, 200, 10, 10);  // as near, and lower
+  EXPECT_EQ(DrawnIndex(colour, 2), Green);
+  SetPalette(Green, Green);
+  SetColor(colour);  // a setting made once is matched again at each drawing call
+  Line(3, 1, 3, 1);
+  SetPalette(LightBlue, LightBlue);
+  Line(4, 1, 4, 1);
+  EXPECT_EQ(GetPixel(3, 1), static_cast<uint32_t>(LightBlue));
+  EXPECT_EQ(GetPixel(4, 1), static_cast<uint32_t>(Red));
+  EXPECT_EQ(GetPixel(0, 0), static_cast<uint32_t>(Red));  // earlier pixels stay
+  EXPECT_EQ(GetPixel(1, 0), static_cast<uint32_t>(LightBlue));
+  EXPECT_EQ(GetColor(), colour);
+}
+
+TEST_F(ExactColours, FloodFillStopsAtTheIndexItsBorderDraws) {
+  OpenColours(16);
+  SetColor(Red);
+  Rectangle(2, 2, 12, 10);
+  SetFillStyle(SolidFill, RGBColour(0, 0xAA, 0));
+  FloodFill(5, 5, RGBColour(0xB0, 0, 0));
+  EXPECT_EQ(GraphResult(), GrOk);
+  EXPECT_EQ(GetPixel(3, 3), static_cast<uint32_t>(Green));
+  EXPECT_EQ(GetPixel(11, 9), static_cast<uint32_t>(Green));
+  EXPECT_EQ(GetPixel(1, 1), 0u);
+  EXPECT_EQ(GetPixel(13, 11), 0u);
+
+  // Indices above the mode's are refused as before; exact colours are not.
+  for (auto call :
+       {+[] { SetFillStyle(SolidFill, 16); }, +[] { SetFillStyle(SolidFill, 0xFFFFFF); },
+        +[] {
+          SetFillPattern({1, 2, 3, 4, 5, 6, 7, 8}, 300);
+        },
+        +[] { SetBkColor(16); }, +[] { FloodFill(0, 0, 16); }}) {
+    call();
+    EXPECT_EQ(GraphResult(), GrError);
+  }
+}
+
 }  // namespace

@@ -9,6 +9,8 @@ int UseTheHeaders() {
   InitGraph(driver, mode, "");
   const SurfaceView view = GetSurfaceView();
   const bool same = Rgb{1, 2, 3} == Rgb{1, 2, 3};
+  static_assert(RGBColour(1, 2, 3) == 0x01010203u, "an exact colour, made at compile time");
+  SetColor(RGBColour(255, 128, 0));
   CloseGraph();
   return view.width + (same ? 1 : 0);
 }

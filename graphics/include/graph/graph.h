@@ -64,6 +64,23 @@ enum GraphErrors : int16_t {
   GrInvalidFontNum = -14,
 };
 
+// Colour values, as every call takes and gives them. A value below
+// 0x01000000 is a palette index; SetColor and PutPixel reduce one above
+// GetMaxColor() to the mode's colours (300 is 44 with 256 colours, 12 with
+// 16), while the calls that check it (SetFillStyle, SetFillPattern,
+// SetBkColor, FloodFill) refuse it as GrError. A value from 0x01000000 on
+// is an exact colour, 0xRRGGBB in its low 24 bits: RGBColour makes one. In
+// a 16- or 256-colour mode an exact colour draws the index whose colour on
+// show is nearest, the least sum of squared differences of red, green and
+// blue, index 0 counted as the background colour it is shown in, the lowest
+// index of equals; it is looked for at each drawing call, so a palette
+// changed between two calls is taken as it is then. SetBkColor shows index
+// 0 in an exact colour itself. The queries give a setting back as it was
+// set (GetColor, GetBkColor, GetFillSettings), a pixel as its index.
+constexpr uint32_t RGBColour(uint8_t r, uint8_t g, uint8_t b) {
+  return 0x01000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
 // The sixteen classic colours; indices 16-255 exist in 256-colour modes.
 enum Colors : uint16_t {
   Black,
@@ -164,7 +181,8 @@ struct LineSettingsType {
   uint16_t linestyle, pattern, thickness;
 };
 struct FillSettingsType {
-  uint16_t pattern, color;
+  uint16_t pattern;
+  uint32_t color;
 };
 
 // GetPalette and GetDefaultPalette: `size` entries (the mode's colours), each
@@ -198,7 +216,8 @@ void GetModeRange(int16_t driver, int16_t& lo, int16_t& hi);
 // colours"; "" and GrError for a mode it does not have, "" without graphics.
 std::string GetModeName(int16_t mode);
 std::string GetDriverName();  // "Desktop" or "Memory"; "" without graphics
-// The colour count of a true-colour mode (not offered yet).
+// The colour count of a true-colour mode; not offered yet: WindowMode and
+// MemoryMode give GrInvalidMode for it, and GraphErrorDetail says so.
 constexpr int32_t TrueColours = 16777216;
 // The DesktopDriver mode number of a window whose client area is `width` x
 // `height` page pixels, in `colours` 16 or 256; a side of 0 is that side of
@@ -245,10 +264,10 @@ std::string GraphErrorDetail();
 // Drawing state. Coordinates count from the viewport's top-left corner.
 void MoveTo(int16_t x, int16_t y);
 void MoveRel(int16_t dx, int16_t dy);
-void SetColor(uint16_t colour);
+void SetColor(uint32_t colour);
 void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness);
-void SetFillStyle(uint16_t pattern, uint16_t colour);
-void SetFillPattern(const uint8_t (&rows)[8], uint16_t colour);  // selects UserFill
+void SetFillStyle(uint16_t pattern, uint32_t colour);
+void SetFillPattern(const uint8_t (&rows)[8], uint32_t colour);  // selects UserFill
 // Fonts 0-10 and the installed ones (another is GrInvalidFontNum); VertDir,
 // or any other direction for HorizDir; size 0 counts as 1 and above 10 as 10.
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
@@ -264,8 +283,9 @@ void ClearViewPort();  // the viewport in the background colour
 void ClearDevice();    // the whole page in the background colour
 // Pixels of index 0 are shown in the colour of palette entry `colour`, and
 // follow that entry when it changes; SetBkColor(0) shows them in index 0's
-// own entry again. No pixel changes. Without graphics GrNoInitGraph.
-void SetBkColor(uint16_t colour);
+// own entry again. An exact colour (RGBColour) shows them in that colour,
+// whatever the palette. No pixel changes. Without graphics GrNoInitGraph.
+void SetBkColor(uint32_t colour);
 // Character size UserCharSize: stroked fonts scaled by multx/divx across and
 // multy/divy up; the built-in font draws at size 1. A div of 0 is GrError.
 void SetUserCharSize(uint16_t multx, uint16_t divx, uint16_t multy, uint16_t divy);
@@ -282,7 +302,7 @@ int16_t InstallUserFont(std::string_view file_name);
 void LineTo(int16_t x, int16_t y);
 void LineRel(int16_t dx, int16_t dy);
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-void PutPixel(int16_t x, int16_t y, uint16_t colour);
+void PutPixel(int16_t x, int16_t y, uint32_t colour);
 void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void DrawPoly(uint16_t n, const PointType* points);
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
@@ -298,16 +318,17 @@ void PieSlice(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t 
 void Sector(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t xradius,
             uint16_t yradius);
 // Fills the region around (x, y) with the fill pattern and colour. The
-// border is the colour index `border`: the region is every pixel reached
+// border is the colour index `border` (an exact colour: the index it draws,
+// nearest as the palette is now): the region is every pixel reached
 // from (x, y) by steps up, down, left and right (never diagonally) without
 // crossing a pixel of exactly that index, whatever colours the others have;
 // so a closed outline drawn in `border` by any of the calls above holds it,
 // even where its pixels touch only at their corners. The fill also stops at
 // the viewport's edge with clipping on (the page's edge with it off). It
 // fills nothing when (x, y) is of the border's index or outside the clip.
-// A border above GetMaxColor() is GrError; GrNoFloodMem when the memory to
+// An index above GetMaxColor() as border is GrError; GrNoFloodMem when the memory to
 // keep track of the region runs out (what was filled by then stays).
-void FloodFill(int16_t x, int16_t y, uint16_t border);
+void FloodFill(int16_t x, int16_t y, uint32_t border);
 void OutText(std::string_view text);
 void OutTextXY(int16_t x, int16_t y,
                std::string_view text);  // OutText at (x, y); the position stays
@@ -396,15 +417,15 @@ int16_t GetX();
 int16_t GetY();
 int16_t GetMaxX();
 int16_t GetMaxY();
-uint16_t GetMaxColor();
-uint16_t GetColor();
-uint16_t GetBkColor();
+uint32_t GetMaxColor();
+uint32_t GetColor();
+uint32_t GetBkColor();
 void GetLineSettings(LineSettingsType& settings);
 void GetFillSettings(FillSettingsType& settings);
 void GetFillPattern(uint8_t (&rows)[8]);
 void GetAspectRatio(uint16_t& xasp, uint16_t& yasp);
 void GetArcCoords(ArcCoordsType& coords);  // of the last Arc, Ellipse, PieSlice or Sector
-uint16_t GetPixel(int16_t x, int16_t y);
+uint32_t GetPixel(int16_t x, int16_t y);
 int16_t TextWidth(std::string_view text);  // at most 32767; 0 without graphics
 int16_t TextHeight(std::string_view text);
 void GetTextSettings(TextSettingsType& settings);

@@ -15,9 +15,11 @@
 
 // Returns the MemoryDriver mode number for a surface of this size with 16 or
 // 256 colours, or GrInvalidMode when the size is not between 1x1 and
-// 32767x32767 or the colours are neither. In a 16-colour mode colour values
-// are reduced to 0-15 (GetMaxColor), as the desktop's 16-colour modes do.
-int16_t MemoryMode(int16_t width, int16_t height, int16_t colours = 256);
+// 32767x32767 or the colours are neither (TrueColours too, not offered yet:
+// GraphResult and GraphErrorDetail say so). In a 16-colour mode colour
+// indices are reduced to 0-15 (GetMaxColor), as the desktop's 16-colour
+// modes do.
+int16_t MemoryMode(int16_t width, int16_t height, int32_t colours = 256);
 
 struct Rgb {
   uint8_t r, g, b;

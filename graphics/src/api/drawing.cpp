@@ -76,12 +76,26 @@ namespace {
   if (s.active_page == s.screen.visual) graph::TellBackend(s, graph::Rect{px, py, px, py});
 }
 
+// A pixel (page coordinates, inside the clip) in the index `ink`.
+inline void StorePixel(graph::GraphState& s, int px, int py, uint8_t ink) {
+  const graph::CallCache& c = s.cache;
+  if (c.watched) [[unlikely]]
+    return PutWatchedPixel(s, px, py, ink);
+  c.pixels[static_cast<size_t>(py) * c.width + px] = ink;
+}
+
+// A pixel in an exact colour: its index looked for apart, so that the
+// indices' way calls nothing and saves no register.
+[[gnu::noinline]] void PutExactPixel(graph::GraphState& s, int px, int py, uint32_t colour) {
+  StorePixel(s, px, py, s.Ink(colour));
+}
+
 }  // namespace
 
 // The call made most often, one pixel at a time: what DrawingCall and the
 // painter do, made straight from what the state's cache holds ready, with
 // nothing per call it does not need. Closed graphics have an empty clip.
-void PutPixel(int16_t x, int16_t y, uint16_t colour) {
+void PutPixel(int16_t x, int16_t y, uint32_t colour) {
   graph::GraphState& s = State();
   const graph::CallCache& c = s.cache;
   const int px = x + c.x0, py = y + c.y0;
@@ -89,10 +103,9 @@ void PutPixel(int16_t x, int16_t y, uint16_t colour) {
     graph::Open(graph::Call::kDrawing);  // without graphics, the process ends here
     return;
   }
-  const auto ink = static_cast<uint8_t>(colour & c.ink_mask);
-  if (c.watched) [[unlikely]]
-    return PutWatchedPixel(s, px, py, ink);
-  c.pixels[static_cast<size_t>(py) * c.width + px] = ink;
+  if (graph::IsExact(colour)) [[unlikely]]
+    return PutExactPixel(s, px, py, colour);
+  StorePixel(s, px, py, s.Ink(colour));
 }
 
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -112,7 +125,7 @@ void Bar3D(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t depth, bool 
 // A read of the active page through the viewport's origin, not its clip: it
 // changes nothing on show. 0 outside the page, and without graphics (a page
 // of no size).
-uint16_t GetPixel(int16_t x, int16_t y) {
+uint32_t GetPixel(int16_t x, int16_t y) {
   const graph::CallCache& c = State().cache;
   const int px = x + c.x0, py = y + c.y0;
   if (px < 0 || py < 0 || px >= c.width || py >= c.height) return 0;

@@ -2,6 +2,7 @@
 // modes, registered for the program.
 #include "api/drivers.h"
 
+#include "api/state.h"
 #include "backend/memory_backend.h"
 #include "graph/graph.h"
 #include "graph/offscreen.h"
@@ -29,9 +30,11 @@ std::vector<Driver*> Drivers() {
 
 }  // namespace graph
 
-int16_t MemoryMode(int16_t width, int16_t height, int16_t colours) {
+int16_t MemoryMode(int16_t width, int16_t height, int32_t colours) {
+  if (colours == TrueColours) return graph::NoTrueColours("MemoryMode");
   if (width < 1 || height < 1 || (colours != 16 && colours != 256)) return GrInvalidMode;
-  const graph::Result<int16_t> mode = graph::RegisterMemoryMode(width, height, colours);
+  const graph::Result<int16_t> mode =
+      graph::RegisterMemoryMode(width, height, static_cast<int16_t>(colours));
   if (mode.Ok()) return mode.Value();
   return mode.Error().Kind() == graph::Failure::kNoMemory ? GrNoLoadMem : GrInvalidMode;
 }

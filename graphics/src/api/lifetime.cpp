@@ -240,6 +240,7 @@ void GetModeRange(int16_t driver, int16_t& lo, int16_t& hi) {
 // same size and colours give the same number again. Like MemoryMode, a
 // failure is the number alone.
 int16_t WindowMode(int16_t width, int16_t height, int32_t colours) {
+  if (colours == TrueColours) return graph::NoTrueColours("WindowMode");
   if (width < 0 || height < 0 || (colours != 16 && colours != 256)) return GrInvalidMode;
   auto& asked = State().window_modes;
   for (size_t i = 0; i < asked.size(); ++i)

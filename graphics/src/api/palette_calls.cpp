@@ -92,17 +92,17 @@ void SetRGBPalette(uint16_t index, uint16_t r, uint16_t g, uint16_t b) {
   graph::ShowColours(s);
 }
 
-void SetBkColor(uint16_t colour) {
+void SetBkColor(uint32_t colour) {
   if (!graph::Open(graph::Call::kSetting)) return;  // InitGraph sets it to its default
   auto& s = State();
-  if (colour > s.MaxColour())
+  if (!s.TakesColour(colour))
     return graph::Fail(GrError, "SetBkColor: colour %u is above the mode's %u", colour,
                        s.MaxColour());
   s.background = colour;
   graph::ShowColours(s);
 }
 
-uint16_t GetBkColor() {
+uint32_t GetBkColor() {
   if (!graph::Open(graph::Call::kQuery)) return 0;
   return State().background;
 }

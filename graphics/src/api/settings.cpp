@@ -19,7 +19,7 @@ void MoveRel(int16_t dx, int16_t dy) {
   p = {static_cast<int16_t>(p.x + dx), static_cast<int16_t>(p.y + dy)};
 }
 
-void SetColor(uint16_t colour) {
+void SetColor(uint32_t colour) {
   if (!graph::Open(graph::Call::kSetting)) return;
   State().colour = colour;
 }
@@ -33,20 +33,20 @@ void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness) {
   State().line = {style, style == UserBitLn ? pattern : graph::kLineMasks[style], thickness};
 }
 
-void SetFillStyle(uint16_t pattern, uint16_t colour) {
+void SetFillStyle(uint16_t pattern, uint32_t colour) {
   if (!graph::Open(graph::Call::kSetting)) return;
   if (pattern > UserFill)
     return graph::Fail(GrError, "SetFillStyle: fill pattern %u is none of 0 to %d", pattern,
                        UserFill);
-  if (colour > State().MaxColour())
+  if (!State().TakesColour(colour))
     return graph::Fail(GrError, "SetFillStyle: colour %u is above the mode's %u", colour,
                        State().MaxColour());
   State().fill = {pattern, colour};
 }
 
-void SetFillPattern(const uint8_t (&rows)[8], uint16_t colour) {
+void SetFillPattern(const uint8_t (&rows)[8], uint32_t colour) {
   if (!graph::Open(graph::Call::kSetting)) return;
-  if (colour > State().MaxColour())
+  if (!State().TakesColour(colour))
     return graph::Fail(GrError, "SetFillPattern: colour %u is above the mode's %u", colour,
                        State().MaxColour());
   std::copy(std::begin(rows), std::end(rows), State().user_fill);
@@ -82,11 +82,13 @@ int16_t GetMaxY() {
   if (!graph::Open(graph::Call::kQuery)) return 0;
   return static_cast<int16_t>(State().ActivePage().height - 1);
 }
-uint16_t GetMaxColor() {
+uint32_t GetMaxColor() {
   if (!graph::Open(graph::Call::kQuery)) return 0;
   return State().MaxColour();
 }
-uint16_t GetColor() {
+// As set: an exact colour stays one, to be matched against the palette as
+// it is when something is drawn in it.
+uint32_t GetColor() {
   if (!graph::Open(graph::Call::kQuery)) return 0;
   return State().colour;
 }

@@ -104,14 +104,14 @@ void FillPoly(uint16_t n, const PointType* points) {
   });
 }
 
-void FloodFill(int16_t x, int16_t y, uint16_t border) {
+void FloodFill(int16_t x, int16_t y, uint32_t border) {
   graph::DrawingCall(graph::kFlood, [&](Target& t) {
     const auto& s = State();
-    if (border > s.MaxColour())  // guarded: the sentence's memory may run out
+    if (!s.TakesColour(border))  // guarded: the sentence's memory may run out
       return graph::Status(graph::Failure::kInvalid,
                            "FloodFill: border colour " + std::to_string(border) +
                                " is above the mode's " + std::to_string(s.MaxColour()));
-    return graph::FloodFillRegion(t, x, y, static_cast<uint8_t>(border), graph::FillBrush(s));
+    return graph::FloodFillRegion(t, x, y, s.Ink(border), graph::FillBrush(s));
   });
 }
 

@@ -44,6 +44,11 @@ void Fail(const Status& failure, const CallCodes& codes) {
   }
 }
 
+int16_t NoTrueColours(const char* call) {
+  Fail(GrInvalidMode, "%s: true colour is not available yet (16 or 256 colours are)", call);
+  return GrInvalidMode;
+}
+
 void WithoutGraphicsDo(Call call) {
   const WithoutGraphics& rule = kWithoutGraphics[static_cast<int>(call)];
   if (rule.result != GrOk) Fail(rule.result, "graphics are not open: call InitGraph first");
@@ -61,14 +66,16 @@ Viewport WholeSurface(const GraphState& s) {
 
 void ShowColours(GraphState& s) {
   Palette shown = s.palette.colours;
-  // Index 0 is shown in the colour of the background colour's entry; the
-  // background colour 0 is index 0's own entry.
-  shown[kBackground] = s.palette.colours[s.background];
+  // Index 0 is shown in the colour of the background colour's entry (the
+  // background colour 0 is index 0's own entry), or in an exact colour.
+  shown[kBackground] =
+      IsExact(s.background) ? RgbOf(s.background) : s.palette.colours[s.background];
   if (shown == s.screen.colours) return;
   {
     const InCall in_call(s.screen.gate, ScreenGate::kEverything);
     s.screen.colours = shown;
   }
+  s.nearest.reset();
   if (s.backend) s.backend->Recolour();
 }
 
@@ -81,6 +88,7 @@ void ResetPalette(GraphState& s) {
 
 void Recache(GraphState& s) {
   CallCache& c = s.cache;
+  s.nearest.reset();  // the mode's colours may be others
   if (!s.open) {
     c = CallCache{};  // nothing to draw on: every pixel is outside
     return;
@@ -94,6 +102,12 @@ void Recache(GraphState& s) {
   c.clip = ViewportClip(s);
   c.ink_mask = static_cast<uint8_t>(s.MaxColour());
   c.watched = s.backend != nullptr && s.backend->Watched();
+}
+
+uint8_t GraphState::NearestInk(uint32_t c) const {
+  if (!nearest) nearest.emplace(screen.colours, mode.colours);
+  const Rgb rgb = RgbOf(c);
+  return (*nearest)(rgb.r, rgb.g, rgb.b);
 }
 
 Target ActiveTarget(Through through, Rect* changed) {

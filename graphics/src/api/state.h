@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "backend/backend.h"
 #include "base/status.h"
 #include "graph/graph.h"
+#include "surface/palette.h"
 #include "surface/styles.h"
 #include "surface/surface.h"
 #include "surface/target.h"
@@ -38,7 +40,7 @@ struct LineSettings {
 
 struct FillSettings {
   uint16_t pattern = 1;  // SolidFill
-  uint16_t colour = 0;   // set to the mode's highest colour by InitGraph
+  uint32_t colour = 0;   // set to the mode's highest colour by InitGraph
 };
 
 struct TextSettings {
@@ -73,6 +75,17 @@ struct PaletteSettings {
 
 // GetPalette's value for an index that SetRGBPalette gave a colour of its own.
 inline constexpr int16_t kOwnColour = -1;
+
+// Colour values from this one on are exact colours, 0xRRGGBB in the low 24
+// bits (RGBColour); those below are palette indices.
+inline constexpr uint32_t kExactColour = 0x01000000;
+inline constexpr bool IsExact(uint32_t colour) {
+  return colour >= kExactColour;
+}
+inline constexpr Rgb RgbOf(uint32_t colour) {
+  return {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+          static_cast<uint8_t>(colour)};
+}
 
 // What every call needs of the state that changes only when the state does:
 // worked out again by Recache whenever graphics open or close, the mode,
@@ -109,8 +122,8 @@ struct GraphState {
   Point position;  // relative to the viewport
   Viewport viewport;
   uint16_t write_mode = 0;  // CopyPut
-  uint16_t colour = 15;
-  uint16_t background = 0;  // the palette entry that index 0 is shown in
+  uint32_t colour = 15;
+  uint32_t background = 0;  // the palette entry index 0 is shown in, or an exact colour
   PaletteSettings palette;
   uint16_t xasp = 10000, yasp = 10000;  // circles are drawn xasp/yasp as tall as wide
   ArcEnds arc;
@@ -120,12 +133,25 @@ struct GraphState {
   TextSettings text;
   FontFiles fonts;  // the font files registered and read so far; kept until the process ends
   CallCache cache;
+  // The index each exact colour asked for draws in, nearest among the
+  // colours on show, kept until they change (ShowColours, Recache).
+  mutable std::optional<NearestColours> nearest;
 
   Surface& ActivePage() { return screen.pages[active_page]; }
   const Surface& ActivePage() const { return screen.pages[active_page]; }
   uint16_t MaxColour() const { return static_cast<uint16_t>(mode.colours - 1); }
-  // A colour value reduced to what the surface can hold.
-  uint8_t Ink(uint16_t c) const { return static_cast<uint8_t>(c & MaxColour()); }
+  // Whether a value is a colour the checking setters take: an index of the
+  // mode, or an exact colour.
+  bool TakesColour(uint32_t c) const { return c <= MaxColour() || IsExact(c); }
+  // A colour value as the index the page holds, once per drawing call: an
+  // index reduced to the mode's colours, an exact colour the nearest on
+  // show now (NearestInk, out of the way of the indices' path).
+  uint8_t Ink(uint32_t c) const {
+    if (!IsExact(c)) [[likely]]
+      return static_cast<uint8_t>(c & cache.ink_mask);
+    return NearestInk(c);
+  }
+  uint8_t NearestInk(uint32_t c) const;
 };
 
 // The one state object (state.cpp), made before any static object of the
@@ -170,6 +196,10 @@ Status Guarded(Body&& body) noexcept {
     return Status(Failure::kSystem, e.what());
   }
 }
+
+// A mode asked for in true colour, which no driver offers yet: GrInvalidMode,
+// left for GraphResult too, with its sentence; `call` names the call.
+int16_t NoTrueColours(const char* call);
 
 // Guarded, its failure left for GraphResult, memory's as `no_memory`; true
 // when nothing failed.
