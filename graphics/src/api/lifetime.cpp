@@ -49,7 +49,7 @@ bool BestMode(int16_t& driver, int16_t& mode) {
 // Two cleared pages of the mode's size. Throws std::bad_alloc.
 std::array<Surface, kPages> NewPages(const Mode& m) {
   std::array<Surface, kPages> pages;
-  for (Surface& page : pages) page = Surface(m.width, m.height);
+  for (Surface& page : pages) page = Surface(m.width, m.height, m.colours == TrueColours);
   return pages;
 }
 

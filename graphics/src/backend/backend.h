@@ -34,7 +34,7 @@ namespace graph {
 struct Mode {
   int width = 0;
   int height = 0;
-  int colours = 256;       // 16 or 256
+  int colours = 256;       // 16, 256 or TrueColours (a true-colour page)
   bool maximized = false;  // desktop: the window opens maximized
 };
 

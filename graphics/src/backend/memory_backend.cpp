@@ -34,7 +34,7 @@ class MemoryDriverImpl final : public Driver {
     return std::shared_ptr<Backend>(std::make_shared<MemoryBackend>());
   }
 
-  Result<int16_t> Register(int16_t width, int16_t height, int16_t colours) {
+  Result<int16_t> Register(int16_t width, int16_t height, int colours) {
     for (size_t i = 0; i < modes_.size(); ++i)
       if (modes_[i].width == width && modes_[i].height == height && modes_[i].colours == colours)
         return static_cast<int16_t>(i);
@@ -63,7 +63,7 @@ Driver& MemorySurfaceDriver() {
   return TheDriver();
 }
 
-Result<int16_t> RegisterMemoryMode(int16_t width, int16_t height, int16_t colours) {
+Result<int16_t> RegisterMemoryMode(int16_t width, int16_t height, int colours) {
   return TheDriver().Register(width, height, colours);
 }
 

@@ -16,6 +16,6 @@ Driver& MemorySurfaceDriver();
 // `colours` (16 or 256), registered as needed. Fails with kInvalidMode once
 // every number a mode can have is taken, kNoMemory without the memory for one
 // more.
-Result<int16_t> RegisterMemoryMode(int16_t width, int16_t height, int16_t colours);
+Result<int16_t> RegisterMemoryMode(int16_t width, int16_t height, int colours);
 
 }  // namespace graph
