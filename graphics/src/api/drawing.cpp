@@ -65,11 +65,12 @@ void DrawPoly(uint16_t n, const PointType* points) {
 
 namespace {
 
-// A pixel (page coordinates, inside the clip) in `ink`, a value the page
-// holds: the way apart of PutPixel, for watched pages (inside the gate, its
-// tile marked, the back end told) and true-colour pages.
-[[gnu::noinline]] void PutPixelApart(graph::GraphState& s, int px, int py, uint32_t ink) {
+// A pixel (page coordinates, inside the clip) in the colour value `colour`:
+// the way apart of PutPixel, for watched pages (inside the gate, its tile
+// marked, the back end told) and true-colour pages.
+[[gnu::noinline]] void PutPixelApart(graph::GraphState& s, int px, int py, uint32_t colour) {
   graph::Surface& page = s.ActivePage();
+  const uint32_t ink = s.Ink(colour);
   const auto store = [&] {
     if (page.true_colour)
       page.RowOf<uint32_t>(py)[px] = ink;
@@ -85,14 +86,21 @@ namespace {
   if (s.active_page == s.screen.visual) graph::TellBackend(s, graph::Rect{px, py, px, py});
 }
 
-// A pixel in an exact colour, or on a page whose pixels go the way apart:
-// its value worked out apart, so that the indices' way calls nothing and
-// saves no register.
-[[gnu::noinline]] void PutPixelOf(graph::GraphState& s, int px, int py, uint32_t colour) {
-  const uint32_t ink = s.Ink(colour);
+// A pixel (page coordinates, inside the clip) in the colour value `colour`,
+// which is an index unless `exact`.
+template <bool exact = false>
+inline void StorePixel(graph::GraphState& s, int px, int py, uint32_t colour) {
   const graph::CallCache& c = s.cache;
-  if (c.pixel_apart) return PutPixelApart(s, px, py, ink);
-  c.pixels[static_cast<size_t>(py) * c.width + px] = static_cast<uint8_t>(ink);
+  if (c.pixel_apart) [[unlikely]]
+    return PutPixelApart(s, px, py, colour);
+  const uint8_t ink = exact ? s.NearestInk(colour) : static_cast<uint8_t>(colour) & c.ink_mask;
+  c.pixels[static_cast<size_t>(py) * c.width + px] = ink;
+}
+
+// A pixel in an exact colour: its index looked for apart, so that the
+// indices' way calls nothing and saves no register.
+[[gnu::noinline]] void PutExactPixel(graph::GraphState& s, int px, int py, uint32_t colour) {
+  StorePixel<true>(s, px, py, colour);
 }
 
 }  // namespace
@@ -108,9 +116,9 @@ void PutPixel(int16_t x, int16_t y, uint32_t colour) {
     graph::Open(graph::Call::kDrawing);  // without graphics, the process ends here
     return;
   }
-  if (graph::IsExact(colour) || c.pixel_apart) [[unlikely]]
-    return PutPixelOf(s, px, py, colour);
-  c.pixels[static_cast<size_t>(py) * c.width + px] = static_cast<uint8_t>(colour & c.ink_mask);
+  if (graph::IsExact(colour)) [[unlikely]]
+    return PutExactPixel(s, px, py, colour);
+  StorePixel(s, px, py, colour);
 }
 
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
