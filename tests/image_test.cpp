@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -171,28 +172,35 @@ TEST_F(ImageTest, GetImageOutsideThePageAndThroughAViewport) {
   EXPECT_EQ(far, (std::vector<uint8_t>{1, 0, 0, 0, 0, 0}));
 }
 
-// The widest rectangle the coordinates allow, 65536 pixels, is the header's
-// largest width; 65536 x 65536 pixels do not fit ImageSize's 32 bits.
+// The widest image is 32767 pixels, the most the header's width says beside
+// its kind bit; a wider rectangle, or one whose bytes do not fit ImageSize's
+// 32 bits, is refused with nothing written.
 TEST_F(ImageTest, LargestRectangles) {
   OpenOffscreen(4, 2);
   SetFillStyle(SolidFill, 3);
   Bar(0, 0, 3, 1);
-  ASSERT_EQ(ImageSize(-32768, 1, 32767, 1), 4u + 65536);
-  std::vector<uint8_t> row(4 + 65536, 0xEE);
-  GetImage(32767, 1, -32768, 1, row.data());
+  ASSERT_EQ(ImageSize(-32764, 1, 2, 1), 4u + 32767);
+  std::vector<uint8_t> row(4 + 32767, 0xEE);
+  GetImage(2, 1, -32764, 1, row.data());
   EXPECT_EQ((std::vector<uint8_t>(row.begin(), row.begin() + 4)),
-            (std::vector<uint8_t>{0xFF, 0xFF, 0, 0}));
-  for (int x = -32768; x <= 32767; ++x) ASSERT_EQ(row[4 + x + 32768], x >= 0 && x < 4 ? 3 : 0) << x;
+            (std::vector<uint8_t>{0xFE, 0x7F, 0, 0}));
+  for (int x = -32764; x <= 2; ++x) ASSERT_EQ(row[4 + x + 32764], x >= 0 ? 3 : 0) << x;
   ClearDevice();
-  PutImage(-32768, 0, row.data(), CopyPut);  // its pixels 32768-32771 land on the page's row 0
-  EXPECT_EQ(Snapshot(), (std::vector<uint8_t>{3, 3, 3, 3, 0, 0, 0, 0}));
+  PutImage(-32764, 0, row.data(), CopyPut);  // its pixels 32764-32766 land on the page's row 0
+  EXPECT_EQ(Snapshot(), (std::vector<uint8_t>{3, 3, 3, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(ImageSize(-32768, -32768, -2, 32767), 4u + 32767u * 65536u);
 
-  EXPECT_EQ(ImageSize(-32768, -32768, 32767, 32767), 0u);
-  EXPECT_EQ(GraphResult(), GrError);
-  uint8_t guard[8] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
-  GetImage(-32768, -32768, 32767, 32767, guard);
-  EXPECT_EQ(GraphResult(), GrError);
-  EXPECT_EQ(guard[0], 0xEE);
+  for (const auto& [x1, y1, x2, y2] : {std::array<int16_t, 4>{-32768, 1, -1, 1},
+                                       std::array<int16_t, 4>{-32768, -32768, 32767, 32767}}) {
+    EXPECT_EQ(ImageSize(x1, y1, x2, y2), 0u);
+    EXPECT_EQ(GraphResult(), GrError);
+    uint8_t guard[8] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+    GetImage(x1, y1, x2, y2, guard);
+    EXPECT_EQ(GraphResult(), GrError);
+    EXPECT_EQ(guard[0], 0xEE);
+  }
+  EXPECT_EQ(GraphErrorDetail(),
+            "GetImage: (-32768, -32768)-(32767, 32767) is wider than 32767 pixels");
 }
 
 TEST_F(ImageTest, InvalidArgumentsChangeNothing) {
