@@ -55,14 +55,11 @@ TEST(MemoryModes, SixteenAndTwoHundredFiftySixColoursAreModesOfTheirOwn) {
   CloseGraph();
 }
 
-TEST(MemoryModes, TrueColourIsRefusedSayingWhy) {
-  for (const auto& asked : {+[] { return MemoryMode(30, 20, TrueColours); },
-                            +[] { return WindowMode(30, 20, TrueColours); }}) {
-    EXPECT_EQ(asked(), GrInvalidMode);
-    EXPECT_EQ(GraphResult(), GrInvalidMode);
-    EXPECT_NE(GraphErrorDetail().find("true colour is not available"), std::string::npos)
-        << GraphErrorDetail();
-  }
+TEST(MemoryModes, TrueColourWindowIsRefusedSayingWhy) {
+  EXPECT_EQ(WindowMode(30, 20, TrueColours), GrInvalidMode);
+  EXPECT_EQ(GraphResult(), GrInvalidMode);
+  EXPECT_NE(GraphErrorDetail().find("true colour is not available"), std::string::npos)
+      << GraphErrorDetail();
 }
 
 TEST(ModeQueries, TheOpenDriverAndMode) {

@@ -76,7 +76,10 @@ enum GraphErrors : int16_t {
 // index of equals; it is looked for at each drawing call, so a palette
 // changed between two calls is taken as it is then. SetBkColor shows index
 // 0 in an exact colour itself. The queries give a setting back as it was
-// set (GetColor, GetBkColor, GetFillSettings), a pixel as its index.
+// set (GetColor, GetBkColor, GetFillSettings), a pixel as its index. In a
+// true-colour mode an index draws the colour its entry has at that call
+// (index 0 the background colour's), an exact colour itself; GetPixel,
+// GetColor and GetBkColor give exact colours, GetMaxColor white.
 constexpr uint32_t RGBColour(uint8_t r, uint8_t g, uint8_t b) {
   return 0x01000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
 }
@@ -216,8 +219,8 @@ void GetModeRange(int16_t driver, int16_t& lo, int16_t& hi);
 // colours"; "" and GrError for a mode it does not have, "" without graphics.
 std::string GetModeName(int16_t mode);
 std::string GetDriverName();  // "Desktop" or "Memory"; "" without graphics
-// The colour count of a true-colour mode; not offered yet: WindowMode and
-// MemoryMode give GrInvalidMode for it, and GraphErrorDetail says so.
+// The colour count of a true-colour mode: MemoryMode offers it; WindowMode
+// not yet (GrInvalidMode, and GraphErrorDetail says so).
 constexpr int32_t TrueColours = 16777216;
 // The DesktopDriver mode number of a window whose client area is `width` x
 // `height` page pixels, in `colours` 16 or 256; a side of 0 is that side of
