@@ -296,11 +296,17 @@ TEST_F(ImageFilesTest, InTrueColourAPageSavedAndLoadedComesBackExactly) {
 }
 
 // In true colour every kind of file read draws its own colours, opaque
-// whatever its alpha; what is not there is left as it was.
+// whatever its alpha (a faint one, random ones); what is not there is left as
+// it was.
 TEST_F(ImageFilesTest, InTrueColourEveryKindOfFileDrawsItsOwnColours) {
   std::vector<Sample> samples = image_samples::PngSamples();
   for (Sample& s : image_samples::PngLayouts()) samples.push_back(std::move(s));
   for (Sample& s : image_samples::BmpSamples()) samples.push_back(std::move(s));
+  samples.push_back({"png-faint.png",
+                     image_samples::PlainPng(3, 2, {10, 200, 30, 1}),
+                     {3, 2, std::vector<Rgba>(6, Rgba{10, 200, 30, 1})}});
+  std::mt19937 random(26);
+  for (int i = 0; i < 8; ++i) samples.push_back(image_samples::RandomPng(random, false));
   OpenTrueColour(40, 30);
   const uint32_t marker = RGBColour(1, 2, 3);
   for (const Sample& s : samples) {
