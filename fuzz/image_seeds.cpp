@@ -3,7 +3,7 @@
 // readers have tripped on (empty IDAT chunks, many small ones, ancillary
 // chunks between, a palette shorter than its indices); random PNGs with
 // codes of their own; and a small drawing saved by the library itself, as
-// PNG and BMP.
+// PNG and BMP, from a palette page and from a true-colour one.
 //   image_seeds PNG_FOLDER BMP_FOLDER
 #include <graph/graph.h>
 #include <graph/offscreen.h>
@@ -59,7 +59,18 @@ int main(int argc, char** argv) {
   Line(0, 15, 23, 0);
   SaveImageFile((png / "drawing.png").string(), 0, 0, 23, 15);
   SaveImageFile((bmp / "drawing.bmp").string(), 0, 0, 23, 15);
-  const bool ok = GraphResult() == GrOk;
+  bool ok = GraphResult() == GrOk;
+
+  // And a gradient saved from a true-colour page, as 24-bit files.
+  mode = MemoryMode(24, 16, TrueColours);
+  InitGraph(driver, mode, "");
+  if (GraphResult() != GrOk) return 1;
+  for (int16_t y = 0; y < 16; ++y)
+    for (int16_t x = 0; x < 24; ++x)
+      PutPixel(x, y, RGBColour(static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 16), 99));
+  SaveImageFile((png / "drawing-rgb.png").string(), 0, 0, 23, 15);
+  SaveImageFile((bmp / "drawing-rgb.bmp").string(), 0, 0, 22, 15);  // rows padded
+  ok = ok && GraphResult() == GrOk;
   CloseGraph();
   return ok ? 0 : 1;
 }

@@ -249,4 +249,47 @@ TEST(BmpReaderTest, BitMasksOfAnyWidthScaleExactly) {
   }
 }
 
+// True-colour pictures written as PNGs of 8-bit RGB and as 24-bit BMPs read
+// back exactly, the PNGs as the reference reads them too. Widths 1 to 4 give
+// each padding a BMP row can have; the rows lie further apart than their
+// width, so a writer that reads past a row shows; rows of noise and of smooth
+// gradients give the PNG writer's filters each something to do.
+TEST(ColourWritersTest, RandomPicturesComeBackExactly) {
+  std::mt19937 random(26);
+  for (int width : {1, 2, 3, 4, 5, 37}) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    const int height = 6;
+    const size_t stride = static_cast<size_t>(width) + 3;
+    std::vector<uint32_t> pixels(stride * height);
+    std::vector<uint8_t> expected;
+    for (int y = 0; y < height; ++y)
+      for (size_t x = 0; x < stride; ++x) {
+        uint32_t& p = pixels[y * stride + x];
+        p = y % 2 ? random() & 0xFFFFFF
+                  : static_cast<uint32_t>((x * 7 + y) << 16 | (x * 3 + y * 5) << 8 | (250 - x));
+        if (x < static_cast<size_t>(width))
+          expected.insert(expected.end(),
+                          {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                           static_cast<uint8_t>(p), 255});
+      }
+    const graph::ColourImage image{width, height, pixels.data(), stride};
+
+    graph::Result<std::vector<uint8_t>> png = graph::EncodePng(image);
+    ASSERT_TRUE(png.Ok());
+    EXPECT_EQ(png.Value()[24], 8);  // bits a sample
+    EXPECT_EQ(png.Value()[25], 2);  // RGB
+    ExpectLikeTheReference(png.Value(), "png", &expected);
+
+    graph::Result<std::vector<uint8_t>> bmp = graph::EncodeBmp(image);
+    ASSERT_TRUE(bmp.Ok());
+    const std::vector<uint8_t>& file = bmp.Value();
+    EXPECT_EQ(file[28], 24);  // bits a pixel
+    EXPECT_EQ(file.size(), 54u + height * ((width * 3u + 3) / 4 * 4));
+    graph::Picture picture;
+    const graph::Status read = graph::DecodeBmp(file, picture);
+    ASSERT_TRUE(read.Ok()) << read.Why();
+    EXPECT_EQ(Compare(picture, expected), "");
+  }
+}
+
 }  // namespace

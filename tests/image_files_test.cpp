@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,90 @@ TEST_F(ImageFilesTest, ColoursAreTheOnesOnShow) {
   Write("near.png", image_samples::PlainPng(1, 1, {12, 22, 29, 255}));
   LoadImageFile("near.png", 5, 5);
   EXPECT_EQ(GetPixel(5, 5), 3);
+}
+
+void OpenTrueColour(int width, int height) {
+  int16_t driver = MemoryDriver,
+          mode = MemoryMode(static_cast<int16_t>(width), static_cast<int16_t>(height), TrueColours);
+  InitGraph(driver, mode, "");
+  ASSERT_EQ(GraphResult(), GrOk);
+}
+
+void PaintPage(uint32_t colour) {
+  for (int y = 0; y <= GetMaxY(); ++y)
+    for (int x = 0; x <= GetMaxX(); ++x)
+      PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), colour);
+}
+
+// In true colour a rectangle of random colours saved as a 24-bit PNG or BMP
+// and loaded again comes back colour for colour. Widths of 37 to 40 give
+// every padding a BMP row can have; the rectangle starts inside the page.
+TEST_F(ImageFilesTest, InTrueColourAPageSavedAndLoadedComesBackExactly) {
+  std::mt19937 random(26);
+  for (int width : {37, 38, 39, 40})
+    for (const char* name : {"page.png", "page.bmp"}) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(width) + " wide");
+      OpenTrueColour(41, 12);
+      std::vector<uint32_t> before;
+      for (int16_t y = 0; y < 12; ++y)
+        for (int16_t x = 0; x < 41; ++x) {
+          before.push_back(0x01000000u | (random() & 0xFFFFFFu));
+          PutPixel(x, y, before.back());
+        }
+      SaveImageFile(name, 1, 2, static_cast<int16_t>(width), 11);
+      ASSERT_EQ(GraphResult(), GrOk);
+      const std::vector<uint8_t> file = Read(name);
+      if (name[5] == 'p') {
+        EXPECT_EQ(file[24], 8);  // bits a sample
+        EXPECT_EQ(file[25], 2);  // RGB
+      } else {
+        EXPECT_EQ(file[28], 24);  // bits a pixel
+      }
+      PaintPage(RGBColour(1, 2, 3));
+      LoadImageFile(name, 0, 0);
+      ASSERT_EQ(GraphResult(), GrOk);
+      for (int16_t y = 0; y < 12; ++y)
+        for (int16_t x = 0; x < 41; ++x)
+          ASSERT_EQ(GetPixel(x, y),
+                    x < width && y < 10 ? before[(y + 2) * 41 + x + 1] : RGBColour(1, 2, 3))
+              << x << "," << y;
+      CloseGraph();
+    }
+}
+
+// In true colour every kind of file read draws its own colours, opaque
+// whatever its alpha (a faint one, random ones); what is not there is left as
+// it was.
+TEST_F(ImageFilesTest, InTrueColourEveryKindOfFileDrawsItsOwnColours) {
+  std::vector<Sample> samples = image_samples::PngSamples();
+  for (Sample& s : image_samples::PngLayouts()) samples.push_back(std::move(s));
+  for (Sample& s : image_samples::BmpSamples()) samples.push_back(std::move(s));
+  samples.push_back({"png-faint.png",
+                     image_samples::PlainPng(3, 2, {10, 200, 30, 1}),
+                     {3, 2, std::vector<Rgba>(6, Rgba{10, 200, 30, 1})}});
+  std::mt19937 random(26);
+  for (int i = 0; i < 8; ++i) samples.push_back(image_samples::RandomPng(random, false));
+  OpenTrueColour(40, 30);
+  const uint32_t marker = RGBColour(1, 2, 3);
+  for (const Sample& s : samples) {
+    SCOPED_TRACE(s.name);
+    Write(s.name, s.bytes);
+    PaintPage(marker);
+    LoadImageFile(s.name, 3, 2);
+    ASSERT_EQ(GraphResult(), GrOk);
+    for (int y = 0; y <= GetMaxY(); ++y)
+      for (int x = 0; x <= GetMaxX(); ++x) {
+        const int px = x - 3, py = y - 2;
+        uint32_t expected = marker;
+        if (px >= 0 && py >= 0 && px < s.picture.width && py < s.picture.height &&
+            s.picture.At(px, py).a != 0) {
+          const Rgba c = s.picture.At(px, py);
+          expected = RGBColour(c.r, c.g, c.b);
+        }
+        ASSERT_EQ(GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)), expected)
+            << "at " << x << "," << y;
+      }
+  }
 }
 
 // Names are UTF-8, on Windows too.

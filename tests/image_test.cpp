@@ -1,11 +1,15 @@
 // Images: ImageSize, GetImage and PutImage. The buffer layout, the round
-// trip, each operation on exact pixels in 256 and 16 colours, clipping at
-// every edge of the viewport, and rectangles partly outside the page.
+// trip, each operation on exact pixels in 256 and 16 colours and in true
+// colour, clipping at every edge of the viewport, rectangles partly outside
+// the page, and images refused by a mode of the other kind.
 #include <graph/graph.h>
+#include <graph/offscreen.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "offscreen.h"
@@ -26,6 +30,40 @@ std::vector<uint8_t> MakeImage(int width, int height, const std::vector<uint8_t>
   image[3] = static_cast<uint8_t>((height - 1) >> 8);
   std::copy(pixels.begin(), pixels.end(), image.begin() + 4);
   return image;
+}
+
+// A true-colour image as the caller would build one: the header with the
+// width's top bit set, then 4 bytes a pixel, little-endian.
+std::vector<uint8_t> MakeColourImage(int width, int height, const std::vector<uint32_t>& pixels) {
+  std::vector<uint8_t> image = MakeImage(width, height, std::vector<uint8_t>(4 * pixels.size()));
+  image[1] |= 0x80;
+  for (size_t i = 0; i < pixels.size(); ++i)
+    for (int b = 0; b < 4; ++b) image[4 + 4 * i + b] = static_cast<uint8_t>(pixels[i] >> (8 * b));
+  return image;
+}
+
+void OpenTrueColour(int width, int height) {
+  int16_t driver = MemoryDriver,
+          mode = MemoryMode(static_cast<int16_t>(width), static_cast<int16_t>(height), TrueColours);
+  InitGraph(driver, mode, "");
+  ASSERT_EQ(GraphResult(), GrOk);
+}
+
+// Every pixel of the page as GetPixel gives it, row by row.
+std::vector<uint32_t> PageValues() {
+  std::vector<uint32_t> values;
+  for (int y = 0; y <= GetMaxY(); ++y)
+    for (int x = 0; x <= GetMaxX(); ++x)
+      values.push_back(GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)));
+  return values;
+}
+
+// Random colours over the whole page.
+void DrawColours(std::mt19937& random) {
+  for (int y = 0; y <= GetMaxY(); ++y)
+    for (int x = 0; x <= GetMaxX(); ++x)
+      PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
+               0x01000000u | (random() & 0xFFFFFFu));
 }
 
 // A picture with a different index at almost every pixel.
@@ -123,26 +161,40 @@ TEST_F(ImageTest, EachOperationIn16Colours) {
 TEST_F(ImageTest, ClippedAtEveryEdgeOfTheViewport) {
   constexpr int kW = 40, kH = 40, kVx = 10, kVy = 12, kVw = 20, kVh = 16, kSize = 6;
   std::vector<uint8_t> pixels(kSize * kSize);
-  for (int i = 0; i < kSize * kSize; ++i) pixels[i] = static_cast<uint8_t>(1 + i);
-  const std::vector<uint8_t> image = MakeImage(kSize, kSize, pixels);
+  std::vector<uint32_t> colours(kSize * kSize);
+  for (int i = 0; i < kSize * kSize; ++i) {
+    pixels[i] = static_cast<uint8_t>(1 + i);
+    colours[i] = 0x10305u * static_cast<uint32_t>(1 + i);
+  }
   const int positions[] = {-kSize, -3, 0, 7, kVw - 3, kVw};  // in the viewport's coordinates
-  for (bool clip : {ClipOn, ClipOff})
-    for (int py : positions)
-      for (int px : positions) {
-        OpenOffscreen(kW, kH);
-        SetViewPort(kVx, kVy, kVx + kVw - 1, kVy + kVh - 1, clip);
-        PutImage(static_cast<int16_t>(px), static_cast<int16_t>(py), image.data(), CopyPut);
-        std::vector<uint8_t> expected(kW * kH, 0);
-        for (int y = 0; y < kSize; ++y)
-          for (int x = 0; x < kSize; ++x) {
-            const int ex = kVx + px + x, ey = kVy + py + y;
-            const bool inside = clip ? ex >= kVx && ex < kVx + kVw && ey >= kVy && ey < kVy + kVh
-                                     : ex >= 0 && ex < kW && ey >= 0 && ey < kH;
-            if (inside) expected[ey * kW + ex] = pixels[y * kSize + x];
-          }
-        ASSERT_EQ(Snapshot(), expected) << "at " << px << "," << py << (clip ? " clipped" : "");
-        CloseGraph();
-      }
+  for (bool true_colour : {false, true}) {
+    const std::vector<uint8_t> image =
+        true_colour ? MakeColourImage(kSize, kSize, colours) : MakeImage(kSize, kSize, pixels);
+    for (bool clip : {ClipOn, ClipOff})
+      for (int py : positions)
+        for (int px : positions) {
+          if (true_colour)
+            OpenTrueColour(kW, kH);
+          else
+            OpenOffscreen(kW, kH);
+          SetViewPort(kVx, kVy, kVx + kVw - 1, kVy + kVh - 1, clip);
+          PutImage(static_cast<int16_t>(px), static_cast<int16_t>(py), image.data(), CopyPut);
+          std::vector<uint32_t> expected(kW * kH, true_colour ? 0x01000000u : 0);
+          for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+              const int ex = kVx + px + x, ey = kVy + py + y;
+              const bool inside = clip ? ex >= kVx && ex < kVx + kVw && ey >= kVy && ey < kVy + kVh
+                                       : ex >= 0 && ex < kW && ey >= 0 && ey < kH;
+              if (inside)
+                expected[ey * kW + ex] =
+                    true_colour ? 0x01000000u | colours[y * kSize + x] : pixels[y * kSize + x];
+            }
+          SetViewPort(0, 0, kW - 1, kH - 1, ClipOn);
+          ASSERT_EQ(PageValues(), expected) << "at " << px << "," << py << (clip ? " clipped" : "")
+                                            << (true_colour ? " in true colour" : "");
+          CloseGraph();
+        }
+  }
 }
 
 // A rectangle partly outside the page: what lies outside reads as 0, and
@@ -171,28 +223,146 @@ TEST_F(ImageTest, GetImageOutsideThePageAndThroughAViewport) {
   EXPECT_EQ(far, (std::vector<uint8_t>{1, 0, 0, 0, 0, 0}));
 }
 
-// The widest rectangle the coordinates allow, 65536 pixels, is the header's
-// largest width; 65536 x 65536 pixels do not fit ImageSize's 32 bits.
+// The widest image is 32767 pixels, the most the header's width says beside
+// its kind bit; a wider rectangle, or one whose bytes do not fit ImageSize's
+// 32 bits, is refused with nothing written.
 TEST_F(ImageTest, LargestRectangles) {
   OpenOffscreen(4, 2);
   SetFillStyle(SolidFill, 3);
   Bar(0, 0, 3, 1);
-  ASSERT_EQ(ImageSize(-32768, 1, 32767, 1), 4u + 65536);
-  std::vector<uint8_t> row(4 + 65536, 0xEE);
-  GetImage(32767, 1, -32768, 1, row.data());
+  ASSERT_EQ(ImageSize(-32764, 1, 2, 1), 4u + 32767);
+  std::vector<uint8_t> row(4 + 32767, 0xEE);
+  GetImage(2, 1, -32764, 1, row.data());
   EXPECT_EQ((std::vector<uint8_t>(row.begin(), row.begin() + 4)),
-            (std::vector<uint8_t>{0xFF, 0xFF, 0, 0}));
-  for (int x = -32768; x <= 32767; ++x) ASSERT_EQ(row[4 + x + 32768], x >= 0 && x < 4 ? 3 : 0) << x;
+            (std::vector<uint8_t>{0xFE, 0x7F, 0, 0}));
+  for (int x = -32764; x <= 2; ++x) ASSERT_EQ(row[4 + x + 32764], x >= 0 ? 3 : 0) << x;
   ClearDevice();
-  PutImage(-32768, 0, row.data(), CopyPut);  // its pixels 32768-32771 land on the page's row 0
-  EXPECT_EQ(Snapshot(), (std::vector<uint8_t>{3, 3, 3, 3, 0, 0, 0, 0}));
+  PutImage(-32764, 0, row.data(), CopyPut);  // its pixels 32764-32766 land on the page's row 0
+  EXPECT_EQ(Snapshot(), (std::vector<uint8_t>{3, 3, 3, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(ImageSize(-32768, -32768, -2, 32767), 4u + 32767u * 65536u);
 
-  EXPECT_EQ(ImageSize(-32768, -32768, 32767, 32767), 0u);
+  for (const auto& [x1, y1, x2, y2] : {std::array<int16_t, 4>{-32768, 1, -1, 1},
+                                       std::array<int16_t, 4>{-32768, -32768, 32767, 32767}}) {
+    EXPECT_EQ(ImageSize(x1, y1, x2, y2), 0u);
+    EXPECT_EQ(GraphResult(), GrError);
+    uint8_t guard[8] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+    GetImage(x1, y1, x2, y2, guard);
+    EXPECT_EQ(GraphResult(), GrError);
+    EXPECT_EQ(guard[0], 0xEE);
+  }
+  EXPECT_EQ(GraphErrorDetail(),
+            "GetImage: (-32768, -32768)-(32767, 32767) is wider than 32767 pixels");
+}
+
+// In true colour: 4 bytes a pixel, 0x00RRGGBB little-endian, the width's
+// top bit set; put back, the same colours; XOR twice is nothing.
+TEST_F(ImageTest, TrueColourLayoutSizeAndRoundTrip) {
+  OpenTrueColour(33, 21);
+  std::mt19937 random(26);
+  DrawColours(random);
+  EXPECT_EQ(ImageSize(2, 3, 301, 4), 4u + 300 * 2 * 4);
+  EXPECT_EQ(ImageSize(-32764, 1, 2, 1), 4u + 32767 * 4);
+  EXPECT_EQ(ImageSize(-32768, -32768, -2, 32767), 0u);  // 8 GiB
   EXPECT_EQ(GraphResult(), GrError);
-  uint8_t guard[8] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
-  GetImage(-32768, -32768, 32767, 32767, guard);
+
+  std::vector<uint8_t> image(ImageSize(3, 2, 12, 9));
+  ASSERT_EQ(image.size(), 4u + 10 * 8 * 4);
+  GetImage(12, 9, 3, 2, image.data());
+  EXPECT_EQ(GraphResult(), GrOk);
+  EXPECT_EQ((std::vector<uint8_t>(image.begin(), image.begin() + 4)),
+            (std::vector<uint8_t>{9, 0x80, 7, 0}));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 10; ++x) {
+      const uint8_t* p = &image[4 + 4 * (y * 10 + x)];
+      const uint32_t colour = GetPixel(static_cast<int16_t>(3 + x), static_cast<int16_t>(2 + y));
+      ASSERT_EQ(
+          (std::vector<uint8_t>(p, p + 4)),
+          (std::vector<uint8_t>{static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
+                                static_cast<uint8_t>(colour >> 16), 0}))
+          << x << "," << y;
+    }
+
+  PutImage(20, 12, image.data(), CopyPut);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 10; ++x)
+      ASSERT_EQ(GetPixel(static_cast<int16_t>(20 + x), static_cast<int16_t>(12 + y)),
+                GetPixel(static_cast<int16_t>(3 + x), static_cast<int16_t>(2 + y)));
+  const std::vector<uint32_t> copied = PageValues();
+  PutImage(1, 1, image.data(), XORPut);
+  EXPECT_NE(PageValues(), copied);
+  PutImage(1, 1, image.data(), XORPut);
+  EXPECT_EQ(PageValues(), copied);
+
+  // Off the page is black.
+  std::vector<uint8_t> corner(ImageSize(-1, 0, 0, 0));
+  GetImage(-1, 0, 0, 0, corner.data());
+  const uint32_t c = GetPixel(0, 0);
+  EXPECT_EQ(corner,
+            (std::vector<uint8_t>{1, 0x80, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(c),
+                                  static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16), 0}));
+}
+
+// Each operation on the 24 colour bits of four pixels; an image's top byte
+// is not part of its colour.
+TEST_F(ImageTest, EachOperationInTrueColour) {
+  const uint32_t page[] = {0x000000, 0xFFFFFF, 0x0F0F0F, 0x3C5A96};
+  const std::vector<uint8_t> image =
+      MakeColourImage(4, 1, {0x123456, 0xFF123456, 0xF0F0F0, 0x3C5A96});
+  const struct {
+    const char* name;
+    uint16_t op;
+    std::array<uint32_t, 4> expected;
+  } cases[] = {
+      {"CopyPut", CopyPut, {0x123456, 0x123456, 0xF0F0F0, 0x3C5A96}},
+      {"XORPut", XORPut, {0x123456, 0xEDCBA9, 0xFFFFFF, 0x000000}},
+      {"OrPut", OrPut, {0x123456, 0xFFFFFF, 0xFFFFFF, 0x3C5A96}},
+      {"AndPut", AndPut, {0x000000, 0x123456, 0x000000, 0x3C5A96}},
+      {"NotPut", NotPut, {0xEDCBA9, 0xEDCBA9, 0x0F0F0F, 0xC3A569}},
+  };
+  for (const auto& c : cases) {
+    OpenTrueColour(6, 3);
+    for (int16_t y = 0; y < 3; ++y)
+      for (int16_t x = 0; x < 6; ++x) PutPixel(x, y, RGBColour(7, 8, 9));
+    for (int16_t x = 0; x < 4; ++x) PutPixel(1 + x, 1, 0x01000000u | page[x]);
+    SetWriteMode(XORPut);
+    PutImage(1, 1, image.data(), c.op);
+    EXPECT_EQ(GraphResult(), GrOk);
+    std::vector<uint32_t> expected(6 * 3, RGBColour(7, 8, 9));
+    for (int x = 0; x < 4; ++x) expected[6 + 1 + x] = 0x01000000u | c.expected[x];
+    EXPECT_EQ(PageValues(), expected) << c.name;
+    CloseGraph();
+  }
+}
+
+// An image goes back only to a mode of the kind it was taken in: the other
+// kind's is GrError, said why, with nothing drawn.
+TEST_F(ImageTest, AnImageOfTheOtherKindIsRefused) {
+  std::mt19937 random(7);
+  OpenOffscreen(8, 8);
+  DrawSomething();
+  std::vector<uint8_t> indices(ImageSize(0, 0, 3, 3));
+  GetImage(0, 0, 3, 3, indices.data());
+  const std::vector<uint32_t> palette_page = PageValues();
+  CloseGraph();
+  OpenTrueColour(8, 8);
+  DrawColours(random);
+  std::vector<uint8_t> colours(ImageSize(0, 0, 3, 3));
+  GetImage(0, 0, 3, 3, colours.data());
+  const std::vector<uint32_t> colour_page = PageValues();
+
+  PutImage(1, 1, indices.data(), CopyPut);
   EXPECT_EQ(GraphResult(), GrError);
-  EXPECT_EQ(guard[0], 0xEE);
+  EXPECT_EQ(GraphErrorDetail(),
+            "PutImage: the image has palette indices, and this mode is true colour");
+  EXPECT_EQ(PageValues(), colour_page);
+  CloseGraph();
+  OpenOffscreen(8, 8);
+  DrawSomething();
+  PutImage(1, 1, colours.data(), XORPut);
+  EXPECT_EQ(GraphResult(), GrError);
+  EXPECT_EQ(GraphErrorDetail(),
+            "PutImage: the image is in true colour, and this mode has a palette");
+  EXPECT_EQ(PageValues(), palette_page);
 }
 
 TEST_F(ImageTest, InvalidArgumentsChangeNothing) {

@@ -344,26 +344,30 @@ void OutTextXY(int16_t x, int16_t y,
 
 // Images. GetImage stores the rectangle between two corners (in either order)
 // as a 4-byte header, the width - 1 and then the height - 1 as 16-bit
-// little-endian numbers, and one byte, the colour index, per pixel, row by
-// row; ImageSize gives the bytes that takes. The viewport does not limit what
-// GetImage reads, and pixels outside the page are stored as 0. A rectangle as
-// large as the coordinates allow (65536 x 65536) does not fit: ImageSize
-// gives 0 and both leave GrError. Without graphics ImageSize gives 0 and
-// GetImage writes nothing.
+// little-endian numbers, and then the pixels row by row: in a 16- or
+// 256-colour mode one byte, the colour index, a pixel; in a true-colour mode
+// 4 bytes, 0x00RRGGBB little-endian, a pixel, with the top bit of the
+// header's width set. ImageSize gives the bytes that takes. The viewport does
+// not limit what GetImage reads, and pixels outside the page are stored as 0.
+// A rectangle wider than 32767 pixels, or whose bytes do not fit 32 bits
+// (65536 x 65536, say), is refused: ImageSize gives 0 and both leave GrError.
+// Without graphics ImageSize gives 0 and GetImage writes nothing.
 uint32_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer);
 // Draws an image that GetImage stored with its top-left corner at (x, y),
 // clipped like all drawing, combined with the page by `op` (PutOperations:
-// NotPut draws the complement of each index within the mode's colours). Of
-// `buffer` it reads the header and at most the pixels that it counts. Another
-// `op` is GrError.
+// NotPut draws the complement of each index within the mode's colours, or of
+// each colour's 24 bits in true colour). Of `buffer` it reads the header and
+// at most the pixels that it counts. Another `op`, or an image taken in a
+// mode of the other kind (true colour or palette), is GrError, nothing drawn.
 void PutImage(int16_t x, int16_t y, const void* buffer, uint16_t op);
 
 // Image files. File names are UTF-8 on every platform (fonts' too).
 // SaveImageFile writes the rectangle between two corners (viewport-relative,
 // in either order, clipped to the page) of the active page, in the colours
 // it is shown in, as a PNG or a BMP by the name's extension (.png or .bmp, in
-// either case). The file appears whole or not at all: it is written under a
+// either case): with a palette in a 16- or 256-colour mode, in 24-bit colour
+// exactly in a true-colour one. The file appears whole or not at all: it is written under a
 // short name of its own in the same folder, then put in place of an old file
 // of that name (which keeps its permissions), and on failure the old file
 // stays as it was. So a file in a folder one cannot write to is not written,
@@ -376,8 +380,9 @@ void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x
 // Draws a PNG (palette, grey or RGB, with or without alpha, 8 or 16 bits) or
 // a BMP (1, 4, 8, 24 or 32 bits, uncompressed or run-length encoded) with its
 // top-left corner at (x, y), clipped like PutImage, each pixel in the index
-// whose colour on show is nearest; pixels that are fully transparent (and
-// those a BMP's runs skip) are left as they are. GrFileNotFound when there is
+// whose colour on show is nearest, or in its own colour exactly in a
+// true-colour mode (opaque, whatever its alpha); pixels that are fully
+// transparent (and those a BMP's runs skip) are left as they are. GrFileNotFound when there is
 // no such file; GrIOerror, with nothing drawn, for one that cannot be read:
 // corrupt, cut short, of another kind, or more than 16384 pixels on a side;
 // a file of 2 GiB or more, larger than any such picture, is refused unread.

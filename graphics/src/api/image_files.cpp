@@ -1,8 +1,10 @@
 // The public API: image files. SaveImageFile encodes a rectangle of the
-// active page in the colours it is shown in (codecs/) and writes it whole
+// active page in the colours it is shown in (codecs/), its indices with the
+// palette or a true-colour page's colours exactly, and writes it whole
 // (files/whole_file.h); LoadImageFile reads and decodes a whole file first,
-// then draws it through the call's drawing target, each pixel in the index
-// whose colour on show is nearest.
+// then draws it through the call's drawing target, each pixel in its colour
+// on a true-colour page, in the index whose colour on show is nearest on a
+// palette one.
 #include <algorithm>
 #include <climits>
 #include <string_view>
@@ -76,12 +78,17 @@ void SaveImageFile(std::string_view file_name, int16_t x1, int16_t y1, int16_t x
 
   graph::Attempt(GrNoLoadMem, [&]() -> graph::Status {
     // Straight from the page: only this thread draws on it.
-    const graph::IndexedImage image{
-        area.right - area.left + 1,     area.bottom - area.top + 1,
-        page.Row(area.top) + area.left, static_cast<std::size_t>(page.width),
-        s.screen.colours.data(),        s.mode.colours};
+    const int width = area.right - area.left + 1, height = area.bottom - area.top + 1;
+    const auto encode = [&](const auto& image) {
+      return format == graph::Format::kPng ? graph::EncodePng(image) : graph::EncodeBmp(image);
+    };
     const graph::Result<std::vector<uint8_t>> bytes =
-        format == graph::Format::kPng ? graph::EncodePng(image) : graph::EncodeBmp(image);
+        page.true_colour
+            ? encode(graph::ColourImage{width, height, page.RowOf<uint32_t>(area.top) + area.left,
+                                        static_cast<std::size_t>(page.width)})
+            : encode(graph::IndexedImage{width, height, page.Row(area.top) + area.left,
+                                         static_cast<std::size_t>(page.width),
+                                         s.screen.colours.data(), s.mode.colours});
     if (!bytes.Ok()) return graph::Status(bytes.Error().Kind(), file_name, bytes.Error().Why());
     graph::Status written =
         graph::WriteWholeFile(file_name, bytes.Value(), graph::NotRegular::kRefused);

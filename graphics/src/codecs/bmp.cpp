@@ -3,7 +3,8 @@
 // table, 24 bits, and 32 bits plain or with bit masks (alpha included);
 // uncompressed rows bottom-up or top-down, or run-length encoded (8 and 4
 // bits), where what the runs skip is left out (transparent). Written: 8 bits
-// with the colour table, bottom-up, uncompressed.
+// with the colour table, or 24 bits for a true-colour page, bottom-up,
+// uncompressed.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -275,14 +276,15 @@ uint8_t* PutLittle(uint8_t* out, uint32_t v, int bytes) {
   return out;
 }
 
-// Throws std::bad_alloc when memory runs out, or the file would be larger
-// than a BMP's sizes can say.
-std::vector<uint8_t> Encode(const IndexedImage& image) {
-  const auto width = static_cast<std::size_t>(image.width);
-  const std::size_t stride = (width + 3) / 4 * 4;
-  const std::size_t table = static_cast<std::size_t>(image.count) * 4;
-  const std::size_t start = 14 + 40 + table;
-  const std::size_t pixels = stride * static_cast<std::size_t>(image.height);
+// A file of an image of `width` x `height` pixels at `bits` a pixel, with a
+// colour table of `count` entries, its rows' bytes `stride` apart: all of it
+// zero after the headers, and where its table starts. Throws std::bad_alloc
+// when memory runs out, or the file would be larger than a BMP's sizes can
+// say.
+std::vector<uint8_t> Start(int width, int height, int bits, int count, std::size_t stride,
+                           uint8_t*& table) {
+  const std::size_t start = 14 + 40 + static_cast<std::size_t>(count) * 4;
+  const std::size_t pixels = stride * static_cast<std::size_t>(height);
   if (start + pixels > UINT32_MAX) throw std::bad_alloc();
   std::vector<uint8_t> file(start + pixels, 0);  // padding and the table's fourth bytes 0
   uint8_t* out = file.data();
@@ -292,16 +294,25 @@ std::vector<uint8_t> Encode(const IndexedImage& image) {
   out = PutLittle(out, 0, 4);
   out = PutLittle(out, static_cast<uint32_t>(start), 4);
   out = PutLittle(out, 40, 4);
-  out = PutLittle(out, static_cast<uint32_t>(image.width), 4);
-  out = PutLittle(out, static_cast<uint32_t>(image.height), 4);  // bottom-up
-  out = PutLittle(out, 1, 2);                                    // planes
-  out = PutLittle(out, 8, 2);                                    // bits a pixel
+  out = PutLittle(out, static_cast<uint32_t>(width), 4);
+  out = PutLittle(out, static_cast<uint32_t>(height), 4);  // bottom-up
+  out = PutLittle(out, 1, 2);                              // planes
+  out = PutLittle(out, static_cast<uint32_t>(bits), 2);
   out = PutLittle(out, kRgb, 4);
   out = PutLittle(out, static_cast<uint32_t>(pixels), 4);
   out = PutLittle(out, 3780, 4);  // 96 pixels an inch, as pixels a metre
   out = PutLittle(out, 3780, 4);
-  out = PutLittle(out, static_cast<uint32_t>(image.count), 4);
-  out = PutLittle(out, 0, 4);
+  out = PutLittle(out, static_cast<uint32_t>(count), 4);
+  table = PutLittle(out, 0, 4);
+  return file;
+}
+
+// Throws std::bad_alloc as Start does.
+std::vector<uint8_t> Encode(const IndexedImage& image) {
+  const auto width = static_cast<std::size_t>(image.width);
+  const std::size_t stride = (width + 3) / 4 * 4;
+  uint8_t* out = nullptr;
+  std::vector<uint8_t> file = Start(image.width, image.height, 8, image.count, stride, out);
   for (int i = 0; i < image.count; ++i, out += 4) {
     out[0] = image.colours[i].b;
     out[1] = image.colours[i].g;
@@ -309,6 +320,19 @@ std::vector<uint8_t> Encode(const IndexedImage& image) {
   }
   for (int y = image.height - 1; y >= 0; --y, out += stride)
     std::memcpy(out, image.pixels + static_cast<std::size_t>(y) * image.stride, width);
+  return file;
+}
+
+// 24 bits a pixel, blue, green, red, with no table. Throws as Start does.
+std::vector<uint8_t> Encode(const ColourImage& image) {
+  const auto width = static_cast<std::size_t>(image.width);
+  const std::size_t stride = (width * 3 + 3) / 4 * 4;
+  uint8_t* out = nullptr;
+  std::vector<uint8_t> file = Start(image.width, image.height, 24, 0, stride, out);
+  for (int y = image.height - 1; y >= 0; --y, out += stride) {
+    const uint32_t* in = image.pixels + static_cast<std::size_t>(y) * image.stride;
+    for (std::size_t x = 0; x < width; ++x) PutLittle(out + 3 * x, in[x], 3);
+  }
   return file;
 }
 
@@ -336,6 +360,14 @@ Status DecodeBmp(std::span<const uint8_t> file, Picture& picture, int largest_si
 }
 
 Result<std::vector<uint8_t>> EncodeBmp(const IndexedImage& image) {
+  try {
+    return Encode(image);
+  } catch (const std::bad_alloc&) {
+    return Status(Failure::kNoMemory, "no memory to make the BMP file");
+  }
+}
+
+Result<std::vector<uint8_t>> EncodeBmp(const ColourImage& image) {
   try {
     return Encode(image);
   } catch (const std::bad_alloc&) {

@@ -84,9 +84,21 @@ struct IndexedImage {
   int count = 256;
 };
 
+// A true-colour image to write: `pixels` row by row, `stride` pixels apart,
+// each 0x00RRGGBB.
+struct ColourImage {
+  int width = 0;
+  int height = 0;
+  const uint32_t* pixels = nullptr;
+  std::size_t stride = 0;
+};
+
 // The whole file's bytes: an 8-bit palette PNG, or an 8-bit BMP with a colour
-// table; a kNoMemory failure when memory runs out.
+// table, for an indexed image; a PNG of 8-bit RGB, or a 24-bit BMP, for a
+// true-colour one. A kNoMemory failure when memory runs out.
 Result<std::vector<uint8_t>> EncodePng(const IndexedImage& image);
 Result<std::vector<uint8_t>> EncodeBmp(const IndexedImage& image);
+Result<std::vector<uint8_t>> EncodePng(const ColourImage& image);
+Result<std::vector<uint8_t>> EncodeBmp(const ColourImage& image);
 
 }  // namespace graph

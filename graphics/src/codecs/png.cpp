@@ -1,8 +1,9 @@
 // PNG, read by our own code: the chunks, the image data's zlib stream
 // inflated, the five filters, Adam7, every colour type and depth, tRNS.
-// Written as an 8-bit palette PNG by our own chunk writer around
-// stb_image_write's deflate, compiled into this file alone with internal
-// linkage, so that a program that uses stb itself does not meet ours.
+// Written as an 8-bit palette PNG, or 8-bit RGB for a true-colour page, by
+// our own chunk writer around stb_image_write's deflate, compiled into this
+// file alone with internal linkage, so that a program that uses stb itself
+// does not meet ours.
 //
 // Reading takes three steps, each refusing what it cannot vouch for before
 // the next takes memory: the chunks are walked whole (CRCs, order, sizes);
@@ -1145,16 +1146,12 @@ Status DecodePng(std::span<const uint8_t> file, Picture& picture, int largest_si
 
 namespace {
 
-// Throws std::bad_alloc when memory runs out.
-std::vector<uint8_t> Encode(const IndexedImage& image) {
-  // Each row after its filter byte: 0, none, which suits indices best.
-  const auto width = static_cast<std::size_t>(image.width);
-  std::vector<uint8_t> rows((width + 1) * static_cast<std::size_t>(image.height));
-  for (int y = 0; y < image.height; ++y) {
-    uint8_t* row = rows.data() + static_cast<std::size_t>(y) * (width + 1);
-    row[0] = 0;
-    std::memcpy(row + 1, image.pixels + static_cast<std::size_t>(y) * image.stride, width);
-  }
+// The file of an image of `width` x `height` pixels of 8-bit samples, of PNG
+// colour type `colour_type` (2, RGB, or 3, palette, with `palette`'s
+// entries), around `rows`, each row its filter byte then its bytes; `rows`
+// is used up. Throws std::bad_alloc when memory runs out.
+std::vector<uint8_t> Wrap(int width, int height, uint8_t colour_type, std::vector<uint8_t>& rows,
+                          std::span<const uint8_t> palette) {
   if (rows.size() > INT_MAX) throw std::bad_alloc();
   int packed_size = 0;
   std::unique_ptr<uint8_t, Picture::Free> packed(
@@ -1171,24 +1168,94 @@ std::vector<uint8_t> Encode(const IndexedImage& image) {
     PutBig32(out, Crc({out.data() + start, out.size() - start}));
   };
   std::vector<uint8_t> header;
-  PutBig32(header, static_cast<uint32_t>(image.width));
-  PutBig32(header, static_cast<uint32_t>(image.height));
-  for (uint8_t field : {8, 3, 0, 0, 0})  // 8 bits, palette, deflate, filters, no interlace
+  PutBig32(header, static_cast<uint32_t>(width));
+  PutBig32(header, static_cast<uint32_t>(height));
+  // 8 bits, the colour type, deflate, filters, no interlace
+  for (uint8_t field : {uint8_t{8}, colour_type, uint8_t{0}, uint8_t{0}, uint8_t{0}})
     header.push_back(field);
   chunk("IHDR", header);
-  std::vector<uint8_t> palette;
-  for (int i = 0; i < image.count; ++i)
-    for (uint8_t component : {image.colours[i].r, image.colours[i].g, image.colours[i].b})
-      palette.push_back(component);
-  chunk("PLTE", palette);
+  if (colour_type == 3) chunk("PLTE", palette);
   chunk("IDAT", {packed.get(), static_cast<std::size_t>(packed_size)});
   chunk("IEND", {});
   return out;
 }
 
+// Throws std::bad_alloc when memory runs out.
+std::vector<uint8_t> Encode(const IndexedImage& image) {
+  // Each row after its filter byte: 0, none, which suits indices best.
+  const auto width = static_cast<std::size_t>(image.width);
+  std::vector<uint8_t> rows((width + 1) * static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    uint8_t* row = rows.data() + static_cast<std::size_t>(y) * (width + 1);
+    row[0] = 0;
+    std::memcpy(row + 1, image.pixels + static_cast<std::size_t>(y) * image.stride, width);
+  }
+  std::vector<uint8_t> palette;
+  for (int i = 0; i < image.count; ++i)
+    for (uint8_t component : {image.colours[i].r, image.colours[i].g, image.colours[i].b})
+      palette.push_back(component);
+  return Wrap(image.width, image.height, 3, rows, palette);
+}
+
+// Row `cur` of `n` bytes, 3 a pixel, filtered into out[1, n] with the row
+// above, `prev` (zeros for the first): of the five filters, the one whose
+// bytes, as signed numbers, have the least sum of magnitudes, the usual
+// choice for colour. Its number goes to out[0]; `trial` holds n bytes.
+void FilterRow(const uint8_t* cur, const uint8_t* prev, std::size_t n, uint8_t* out,
+               uint8_t* trial) {
+  constexpr std::size_t kBpp = 3;
+  uint64_t best_cost = UINT64_MAX;
+  const auto filtered = [&](uint8_t filter, auto predict) {
+    uint64_t cost = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const int a = i >= kBpp ? cur[i - kBpp] : 0, b = prev[i], c = i >= kBpp ? prev[i - kBpp] : 0;
+      const auto v = static_cast<uint8_t>(cur[i] - predict(a, b, c));
+      trial[i] = v;
+      cost += static_cast<uint64_t>(std::abs(static_cast<int8_t>(v)));
+    }
+    if (cost < best_cost) {
+      best_cost = cost;
+      out[0] = filter;
+      std::memcpy(out + 1, trial, n);
+    }
+  };
+  filtered(0, [](int, int, int) { return 0; });
+  filtered(1, [](int a, int, int) { return a; });
+  filtered(2, [](int, int b, int) { return b; });
+  filtered(3, [](int a, int b, int) { return (a + b) / 2; });
+  filtered(4, [](int a, int b, int c) { return int{Paeth(a, b, c)}; });
+}
+
+// Throws std::bad_alloc when memory runs out.
+std::vector<uint8_t> Encode(const ColourImage& image) {
+  const std::size_t n = static_cast<std::size_t>(image.width) * 3;
+  std::vector<uint8_t> rows((n + 1) * static_cast<std::size_t>(image.height));
+  std::vector<uint8_t> cur(n), prev(n, 0), trial(n);
+  for (int y = 0; y < image.height; ++y) {
+    const uint32_t* in = image.pixels + static_cast<std::size_t>(y) * image.stride;
+    for (std::size_t x = 0; x < n / 3; ++x) {
+      cur[3 * x] = static_cast<uint8_t>(in[x] >> 16);
+      cur[3 * x + 1] = static_cast<uint8_t>(in[x] >> 8);
+      cur[3 * x + 2] = static_cast<uint8_t>(in[x]);
+    }
+    FilterRow(cur.data(), prev.data(), n, rows.data() + static_cast<std::size_t>(y) * (n + 1),
+              trial.data());
+    std::swap(cur, prev);
+  }
+  return Wrap(image.width, image.height, 2, rows, {});
+}
+
 }  // namespace
 
 Result<std::vector<uint8_t>> EncodePng(const IndexedImage& image) {
+  try {
+    return Encode(image);
+  } catch (const std::bad_alloc&) {
+    return Status(Failure::kNoMemory, "no memory to make the PNG file");
+  }
+}
+
+Result<std::vector<uint8_t>> EncodePng(const ColourImage& image) {
   try {
     return Encode(image);
   } catch (const std::bad_alloc&) {
