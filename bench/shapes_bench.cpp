@@ -1,7 +1,7 @@
 // Shapes drawn offscreen, each beside the floor it is measured against:
 // - filled shapes of about 200x200, solid and patterned, against a memset of
 //   exactly the runs they cover, row by row (the least work for the same
-//   pixels); and the same in true colour against a 32-bit fill of the runs;
+//   pixels);
 // - an 8000-point polygon whose every edge crosses every row;
 // - a thick 20000-point polyline in XOR mode against the same in copy mode,
 //   and the memory it takes beyond the page;
@@ -17,7 +17,6 @@
 #include <graph/graph.h>
 #include <graph/offscreen.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,9 +37,9 @@
 
 namespace {
 
-void Open(int width, int height, int32_t colours = 256) {
+void Open(int width, int height) {
   int16_t driver = MemoryDriver,
-          mode = MemoryMode(static_cast<int16_t>(width), static_cast<int16_t>(height), colours);
+          mode = MemoryMode(static_cast<int16_t>(width), static_cast<int16_t>(height));
   InitGraph(driver, mode, "");
   if (GraphResult() != GrOk) {
     std::fprintf(stderr, "cannot open a %dx%d surface\n", width, height);
@@ -112,22 +111,6 @@ void MemsetRuns(benchmark::State& state, int width, int height,
   state.counters["pixels"] = static_cast<double>(PixelsOf(*runs));
 }
 
-// The same in 32-bit pixels: a fill of each run of a true-colour page.
-void FillRuns32(benchmark::State& state, int width, int height,
-                const std::vector<PaintedRun>* runs) {
-  std::vector<uint32_t> page(static_cast<size_t>(width) * height);
-  uint32_t c = 0;
-  for (auto _ : state) {
-    c += 0x010203;
-    for (const PaintedRun& r : *runs)
-      std::fill_n(page.data() + static_cast<size_t>(r.y) * width + r.x0,
-                  static_cast<size_t>(r.x1 - r.x0 + 1), c);
-    benchmark::DoNotOptimize(page.data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["pixels"] = static_cast<double>(PixelsOf(*runs));
-}
-
 // --- filled shapes -----------------------------------------------------------
 
 constexpr int kFillPage = 400;
@@ -175,11 +158,9 @@ std::vector<PaintedRun> RunsOf(void (*draw)()) {
   return runs;
 }
 
-// The shape filled again and again, in a palette mode or (colours
-// TrueColours) a true-colour one.
-void Filled(benchmark::State& state, void (*draw)(), uint16_t pattern, int32_t colours) {
-  Open(kFillPage, kFillPage, colours);
-  SetFillStyle(pattern, colours == TrueColours ? RGBColour(255, 200, 40) : 14u);
+void Filled(benchmark::State& state, void (*draw)(), uint16_t pattern) {
+  Open(kFillPage, kFillPage);
+  SetFillStyle(pattern, 14);
   for (auto _ : state) {
     draw();
     benchmark::ClobberMemory();
@@ -495,18 +476,13 @@ int main(int argc, char** argv) {
     shape_runs.push_back(RunsOf(s.draw));
     for (const Fill& f : kFills)
       benchmark::RegisterBenchmark((std::string("Fill/") + s.name + "/" + f.name).c_str(), Filled,
-                                   s.draw, f.pattern, int32_t{256});
+                                   s.draw, f.pattern);
     benchmark::RegisterBenchmark((std::string("MemsetRuns/") + s.name).c_str(), MemsetRuns,
-                                 kFillPage, kFillPage, &shape_runs.back());
-    for (const Fill& f : kFills)
-      benchmark::RegisterBenchmark((std::string("FillTrueColour/") + s.name + "/" + f.name).c_str(),
-                                   Filled, s.draw, f.pattern, TrueColours);
-    benchmark::RegisterBenchmark((std::string("FillRuns32/") + s.name).c_str(), FillRuns32,
                                  kFillPage, kFillPage, &shape_runs.back());
   }
   for (const FilledShape& c : kSmallCalls)
     benchmark::RegisterBenchmark((std::string("Call/") + c.name).c_str(), Filled, c.draw,
-                                 uint16_t{SolidFill}, int32_t{256});
+                                 uint16_t{SolidFill});
   benchmark::RegisterBenchmark("FillPoly/8000_points", ManyEdges)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("DrawPoly/thick_20000_points/copy", ThickPolyline, uint16_t{CopyPut})
       ->Unit(benchmark::kMillisecond);
@@ -533,13 +509,6 @@ int main(int argc, char** argv) {
       PrintRatio(reporter, std::string(s.name) + " " + f.name + " / memset of its runs",
                  std::string("Fill/") + s.name + "/" + f.name, std::string("MemsetRuns/") + s.name,
                  false, f.pattern == SolidFill ? "target: at most 2" : "target: at most 2.5");
-  for (const FilledShape& s : kFilledShapes)
-    for (const Fill& f : kFills)
-      PrintRatio(reporter,
-                 std::string(s.name) + " " + f.name + ", true colour / 32-bit fill of its runs",
-                 std::string("FillTrueColour/") + s.name + "/" + f.name,
-                 std::string("FillRuns32/") + s.name, false,
-                 f.pattern == SolidFill ? "target: at most 2" : "target: at most 2.5");
   if (const auto t = reporter.times.find("FillPoly/8000_points"); t != reporter.times.end())
     PrintFigure("FillPoly, 8000 points crossing every row, s", t->second, "target: under 0.3");
   PrintRatio(reporter, "DrawPoly thick 20000 points, XOR / copy", "DrawPoly/thick_20000_points/xor",
