@@ -27,6 +27,10 @@ if(NOT output MATCHES "TRIP.CHR\": read" OR output MATCHES "not found")
 endif()
 run(${no_display} ${WORK_DIR}/build/bouncing_ball 30)
 run(${no_display} ${WORK_DIR}/build/palette_cycling 20)
+run(${no_display} ${WORK_DIR}/build/fractal fractal.png)  # in true colour, saved
+if(NOT EXISTS ${WORK_DIR}/build/fractal.png)
+  message(FATAL_ERROR "fractal did not save its picture")
+endif()
 # The interactive ones play a short game offscreen, their input pushed, and end.
 run(${no_display} ${WORK_DIR}/build/steer)
 run(${no_display} ${WORK_DIR}/build/paint)

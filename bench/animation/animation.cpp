@@ -5,7 +5,9 @@
 // could, through a connection of its own: a frame is on the screen once the
 // window's bottom-right pixel has its marker's colour (the window is painted
 // from the top down, so the marker comes last).
-//   animation FRAMES [SERVER_PID]
+//   animation FRAMES [SERVER_PID [truecolour]]
+// With "truecolour" the window is a maximized true-colour one, and the
+// markers exact colours.
 // Prints, one line each:
 //   size WIDTH HEIGHT
 //   paced SECONDS SHOWN CPU SERVER  FRAMES frames, each flipped once the last was seen;
@@ -43,9 +45,23 @@ constexpr int kMarkers = 15;  // colours 1 to 15 in turn: frames next to each ot
 constexpr int kMarkerSize = 8;
 constexpr auto kPoll = std::chrono::microseconds(200);
 
-// Frame `n`'s marker colour.
+// Frame `n`'s marker (1 to kMarkers).
 int MarkerOf(int n) {
   return 1 + n % kMarkers;
+}
+
+bool true_colour = false;  // a true-colour window: exact colours for the markers
+
+// Marker i's exact colour, in a true-colour window.
+Rgb ExactMarker(int i) {
+  return Rgb{static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i * 16), 0x80};
+}
+
+// What marker i is drawn in: its index, or in true colour its exact colour.
+uint32_t MarkerInk(int i) {
+  if (!true_colour) return static_cast<uint32_t>(i);
+  const Rgb c = ExactMarker(i);
+  return RGBColour(c.r, c.g, c.b);
 }
 
 // The library's window, as the X server shows it, and the marker colours.
@@ -70,7 +86,8 @@ class WindowWatch {
     colour_map_ = attributes.colormap;
     visual_ = *attributes.visual;
     const SurfaceView view = GetSurfaceView();
-    for (int i = 1; i <= kMarkers; ++i) markers_[i] = view.palette[i];
+    for (int i = 1; i <= kMarkers; ++i)
+      markers_[i] = true_colour ? ExactMarker(i) : view.palette[i];
     return true;
   }
 
@@ -151,7 +168,7 @@ void DrawFrame(int n) {
     FillEllipse((x + w / 2) % w, (y + h / 3) % h, 40, 30);
     Line(x, (y + h / 2) % h, (x + w / 3) % w, y);
   }
-  SetFillStyle(SolidFill, MarkerOf(n));
+  SetFillStyle(SolidFill, MarkerInk(MarkerOf(n)));
   Bar(w - kMarkerSize, h - kMarkerSize, w - 1, h - 1);
 }
 
@@ -164,7 +181,12 @@ double Seconds(Clock::time_point since) {
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 0;
   if (frames <= 0) return 2;
+  true_colour = argc > 3 && std::strcmp(argv[3], "truecolour") == 0;
   int16_t driver = Detect, mode = 0;
+  if (true_colour) {
+    driver = DesktopDriver;
+    mode = WindowMode(0, 0, TrueColours);
+  }
   InitGraph(driver, mode, "");
   if (GraphResult() != GrOk) return 1;
   SetWindowTitle(kTitle);
@@ -236,7 +258,13 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   std::printf("hidden %d\n", screen.Pixels() != before ? 1 : 0);
 
-  // A new colour for the marker on show: its pixel changes once, to that colour.
+  // A new colour for the marker on show: its pixel changes once, to that
+  // colour. (In true colour the palette changes only what is drawn later.)
+  if (true_colour) {
+    std::printf("palette - -\n");
+    CloseGraph();
+    return 0;
+  }
   const int marker = MarkerOf(n - 1);
   const Rgb old = screen.Corner();
   SetRGBPalette(marker, 0x12, 0x34, 0x56);

@@ -4,7 +4,7 @@ the hidden page and flipped in the library's window, against the Xlib floor
 putting as many full-window images into a window of the same size through
 shared memory (MIT-SHM), each after the server completed the one before.
 
-    bench/animation/run.py [BUILD_DIR] [--frames N] [--runs N]
+    bench/animation/run.py [BUILD_DIR] [--frames N] [--runs N] [--true-colour]
 
 BUILD_DIR defaults to build/bench and must hold bin/animation and
 bin/xlib_frames (built with the benchmarks). Frames per second are medians
@@ -21,7 +21,9 @@ over the runs, the ratio to the floor the median of each run's own:
 The program watches its window as any client of the X server could (a
 marker in each frame's corner). Also seen there: a frame drawn on the hidden
 page changes nothing on the screen, and one palette change changes the pixels
-in that colour once, to the new colour.
+in that colour once, to the new colour. With --true-colour the library's
+window is a true-colour one (the floor puts 32-bit images either way), and
+the palette check does not apply.
 """
 
 import argparse
@@ -54,6 +56,7 @@ def main():
     parser.add_argument("build", nargs="?", default="build/bench")
     parser.add_argument("--frames", type=int, default=300)
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--true-colour", action="store_true")
     args = parser.parse_args()
     bin_dir = os.path.abspath(os.path.join(args.build, "bin"))
     program, floor = os.path.join(bin_dir, "animation"), os.path.join(bin_dir, "xlib_frames")
@@ -68,8 +71,9 @@ def main():
         size = None
         for _ in range(args.runs):  # interleaved, so load changes hit both alike
             pid = str(server.pid)
-            lines = dict(line.split(" ", 1) for line in run([program, str(args.frames), pid],
-                                                              env).splitlines())
+            command = [program, str(args.frames), pid] + (["truecolour"] if args.true_colour
+                                                          else [])
+            lines = dict(line.split(" ", 1) for line in run(command, env).splitlines())
             size = lines["size"].split()
             seconds, seen, cpu, server_cpu = lines["paced"].split()
             if int(seen) != args.frames:
@@ -80,7 +84,8 @@ def main():
             shown.append(int(seen) / float(seconds))
             hidden.append(int(lines["hidden"]))
             changes, recoloured = lines["palette"].split()
-            palette.append(int(changes) if recoloured == "1" else -1)
+            if not args.true_colour:
+                palette.append(int(changes) if recoloured == "1" else -1)
             floor_seconds, floor_cpu, floor_server_cpu = run(
                 [floor] + size + [str(args.frames), pid], env).split()
             floors.append(args.frames / float(floor_seconds))
@@ -95,8 +100,9 @@ def main():
     # Each run's library against the floor run just after it: the load of
     # the machine changes, the ratio much less.
     ratios = [f / p for f, p in zip(floors, paced)]
-    print("Animation, %s x %s window on a %dx%d screen, %d frames, median of %d runs"
-          % (size[0], size[1], *SCREEN, args.frames, args.runs))
+    print("Animation, %s x %s %s window on a %dx%d screen, %d frames, median of %d runs"
+          % (size[0], size[1], "true-colour" if args.true_colour else "256-colour", *SCREEN,
+             args.frames, args.runs))
     print("%-34s %10s %8s" % ("", "frames/s", "floor/x"))
     rows = (("Xlib floor: full-window images", floor_fps),
             ("library, paced: every frame shown", statistics.median(paced)),
@@ -105,8 +111,9 @@ def main():
     for name, fps in rows:
         print("%-34s %10.1f %8.2f" % (name, fps, floor_fps / fps))
     print("screen changes for a frame on the hidden page: %s" % sorted(set(hidden)))
-    print("changes of a pixel for one palette change (-1: not to the new colour): %s"
-          % sorted(set(palette)))
+    if palette:
+        print("changes of a pixel for one palette change (-1: not to the new colour): %s"
+              % sorted(set(palette)))
     ratio, cpu = statistics.median(ratios), statistics.median(cpus)
     print("paced frames against the floor, run by run: %s"
           % " ".join("%.2f" % r for r in sorted(ratios)))
@@ -117,8 +124,10 @@ def main():
     print()
     checks = (("paced frames", "%.2fx" % ratio, "%.1fx" % FPS_TARGET, ratio <= FPS_TARGET),
               ("paced CPU", "%.2fx" % cpu, "%.1fx" % CPU_TARGET, cpu <= CPU_TARGET),
-              ("hidden page", "%d" % max(hidden), "0 changes", max(hidden) == 0),
-              ("palette change", "%s" % sorted(set(palette)), "1 change", set(palette) == {1}))
+              ("hidden page", "%d" % max(hidden), "0 changes", max(hidden) == 0))
+    if palette:
+        checks += (("palette change", "%s" % sorted(set(palette)), "1 change",
+                    set(palette) == {1}),)
     for what, value, target, met in checks:
         print("%-16s %10s  target %-11s %s" % (what, value, target, "met" if met else "MISSED"))
 

@@ -324,7 +324,7 @@ def case_examples(args):
         tab = open_page(browser, server, "index.html", (1280, 720))
         links = tab.evaluate("[...document.querySelectorAll('a')].map(a => a.getAttribute('href'))")
         for name in ("testsheet", "shapes_and_text", "bouncing_ball", "palette_cycling", "steer",
-                     "paint"):
+                     "paint", "fractal"):
             expect(f"{name}.html" in links, f"the index does not link {name}.html")
         for link in links:
             expect(os.path.exists(os.path.join(args.pages, link)), f"the index links {link}, "
