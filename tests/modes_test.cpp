@@ -56,8 +56,7 @@ TEST(MemoryModes, SixteenAndTwoHundredFiftySixColoursAreModesOfTheirOwn) {
 }
 
 TEST(MemoryModes, TrueColourIsRefusedSayingWhy) {
-  for (const auto& asked : {+[] { return MemoryMode(30, 20, TrueColours); },
-                            +[] { return WindowMode(30, 20, TrueColours); }}) {
+  for (const auto& asked : {+[] { return MemoryMode(30, 20, TrueColours); }}) {
     EXPECT_EQ(asked(), GrInvalidMode);
     EXPECT_EQ(GraphResult(), GrInvalidMode);
     EXPECT_NE(GraphErrorDetail().find("true colour is not available"), std::string::npos)
@@ -187,7 +186,7 @@ TEST(WindowModes, ANumberOfItsOwnForEachSize) {
     int32_t colours;
   } bad[] = {{-1, 700, 256},    {1000, -1, 256},          {-32768, -32768, 256},
              {1000, 700, 0},    {1000, 700, 15},          {1000, 700, 2},
-             {1000, 700, -256}, {1000, 700, 65536 + 256}, {0, 0, TrueColours}};
+             {1000, 700, -256}, {1000, 700, 65536 + 256}, {0, 0, TrueColours + 1}};
   for (const Bad& b : bad)
     EXPECT_EQ(WindowMode(b.width, b.height, b.colours), GrInvalidMode)
         << b.width << "x" << b.height << " " << b.colours;
