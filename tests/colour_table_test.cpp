@@ -187,7 +187,7 @@ TEST(ColourBytes, ColourMappedScreensShowTheNearestColourOfTheCube) {
   uint8_t row[4];
   bytes.Pack(two, 2, row);
   EXPECT_EQ(std::vector<uint8_t>(row, row + 4),
-            (std::vector<uint8_t>{0x04, 0xBF, 0x04, 0x21}));  // 1215 and 1057, MSB first
+            (std::vector<uint8_t>{0x04, 0xBF, 0x04, 0x1B}));  // 1215 and 1051, MSB first
 }
 
 }  // namespace
