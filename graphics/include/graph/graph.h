@@ -76,7 +76,10 @@ enum GraphErrors : int16_t {
 // index of equals; it is looked for at each drawing call, so a palette
 // changed between two calls is taken as it is then. SetBkColor shows index
 // 0 in an exact colour itself. The queries give a setting back as it was
-// set (GetColor, GetBkColor, GetFillSettings), a pixel as its index.
+// set (GetColor, GetBkColor, GetFillSettings), a pixel as its index. In a
+// true-colour mode an index draws the colour its entry has at that call
+// (index 0 the background colour's), an exact colour itself; GetPixel,
+// GetColor and GetBkColor give exact colours, GetMaxColor white.
 constexpr uint32_t RGBColour(uint8_t r, uint8_t g, uint8_t b) {
   return 0x01000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
 }
@@ -216,15 +219,14 @@ void GetModeRange(int16_t driver, int16_t& lo, int16_t& hi);
 // colours"; "" and GrError for a mode it does not have, "" without graphics.
 std::string GetModeName(int16_t mode);
 std::string GetDriverName();  // "Desktop" or "Memory"; "" without graphics
-// The colour count of a true-colour mode; not offered yet: WindowMode and
-// MemoryMode give GrInvalidMode for it, and GraphErrorDetail says so.
+// The colour count of a true-colour mode, for WindowMode and MemoryMode.
 constexpr int32_t TrueColours = 16777216;
 // The DesktopDriver mode number of a window whose client area is `width` x
-// `height` page pixels, in `colours` 16 or 256; a side of 0 is that side of
-// the maximized window's client area, and 0, 0 the maximized window itself.
-// It works with InitGraph(DesktopDriver, ...) and SetGraphMode like the
-// listed modes, and GetModeName names it ("1000x700 256 colours"), yet it
-// is none of 0 to GetMaxMode(). The window is shown at the largest whole
+// `height` page pixels, in `colours` 16, 256 or TrueColours; a side of 0 is
+// that side of the maximized window's client area, and 0, 0 the maximized
+// window itself. It works with InitGraph(DesktopDriver, ...) and SetGraphMode
+// like the listed modes, and GetModeName names it ("1000x700 256 colours",
+// "1600x981 16M colours"), yet it is none of 0 to GetMaxMode(). The window is shown at the largest whole
 // scale that fits the work area; one larger than the work area at scale 1,
 // the window system deciding what is visible. GrInvalidMode for a negative
 // side or other colours. Works with or without graphics.

@@ -14,11 +14,10 @@
 #include <cstdint>
 
 // Returns the MemoryDriver mode number for a surface of this size with 16 or
-// 256 colours, or GrInvalidMode when the size is not between 1x1 and
-// 32767x32767 or the colours are neither (TrueColours too, not offered yet:
-// GraphResult and GraphErrorDetail say so). In a 16-colour mode colour
-// indices are reduced to 0-15 (GetMaxColor), as the desktop's 16-colour
-// modes do.
+// 256 colours or TrueColours, or GrInvalidMode when the size is not between
+// 1x1 and 32767x32767 or the colours are none of those. In a 16-colour mode
+// colour indices are reduced to 0-15 (GetMaxColor), as the desktop's
+// 16-colour modes do.
 int16_t MemoryMode(int16_t width, int16_t height, int32_t colours = 256);
 
 struct Rgb {
@@ -30,15 +29,17 @@ struct Rgb {
 };
 
 // The visual page as palette indices, row by row, and the colours they are
-// shown in (the palette, with index 0 in the background colour's). The
-// pointers stay valid until CloseGraph or SetGraphMode; after SetVisualPage
-// ask again for the page now on show. All fields are null/zero when graphics
-// are not open.
+// shown in (the palette, with index 0 in the background colour's); in a
+// true-colour mode as its colours, `rgb`, with `pixels` and `palette` null.
+// The pointers stay valid until CloseGraph or SetGraphMode; after
+// SetVisualPage ask again for the page now on show. All fields are
+// null/zero when graphics are not open.
 struct SurfaceView {
   int width = 0;
   int height = 0;
-  const uint8_t* pixels = nullptr;  // width * height indices, no padding
-  const Rgb* palette = nullptr;     // 256 entries
+  const uint8_t* pixels = nullptr;  // width * height indices, no padding; null in true colour
+  const Rgb* palette = nullptr;     // 256 entries; null in true colour
+  const uint32_t* rgb = nullptr;    // true colour: width * height 0x00RRGGBB, no padding
 };
 
 SurfaceView GetSurfaceView();

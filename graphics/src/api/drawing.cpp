@@ -65,29 +65,34 @@ void DrawPoly(uint16_t n, const PointType* points) {
 
 namespace {
 
-// A pixel (page coordinates, inside the clip) on watched pages: inside the
-// gate, its tile marked, the back end told.
-[[gnu::noinline]] void PutWatchedPixel(graph::GraphState& s, int px, int py, uint8_t ink) {
+// A pixel (page coordinates, inside the clip) in `ink`, a value the page
+// holds: the way apart of PutPixel, for watched pages (inside the gate, its
+// tile marked, the back end told) and true-colour pages.
+[[gnu::noinline]] void PutPixelApart(graph::GraphState& s, int px, int py, uint32_t ink) {
+  graph::Surface& page = s.ActivePage();
+  const auto store = [&] {
+    if (page.true_colour)
+      page.RowOf<uint32_t>(py)[px] = ink;
+    else
+      page.Row(py)[px] = static_cast<uint8_t>(ink);
+  };
+  if (!s.cache.watched) return store();
   {
     const graph::InCall in_call(s.screen.gate, s.active_page);
-    s.ActivePage().Row(py)[px] = ink;
+    store();
     s.screen.marks[s.active_page].MarkPixel(px, py);
   }
   if (s.active_page == s.screen.visual) graph::TellBackend(s, graph::Rect{px, py, px, py});
 }
 
-// A pixel (page coordinates, inside the clip) in the index `ink`.
-inline void StorePixel(graph::GraphState& s, int px, int py, uint8_t ink) {
+// A pixel in an exact colour, or on a page whose pixels go the way apart:
+// its value worked out apart, so that the indices' way calls nothing and
+// saves no register.
+[[gnu::noinline]] void PutPixelOf(graph::GraphState& s, int px, int py, uint32_t colour) {
+  const uint32_t ink = s.Ink(colour);
   const graph::CallCache& c = s.cache;
-  if (c.watched) [[unlikely]]
-    return PutWatchedPixel(s, px, py, ink);
-  c.pixels[static_cast<size_t>(py) * c.width + px] = ink;
-}
-
-// A pixel in an exact colour: its index looked for apart, so that the
-// indices' way calls nothing and saves no register.
-[[gnu::noinline]] void PutExactPixel(graph::GraphState& s, int px, int py, uint32_t colour) {
-  StorePixel(s, px, py, s.Ink(colour));
+  if (c.pixel_apart) return PutPixelApart(s, px, py, ink);
+  c.pixels[static_cast<size_t>(py) * c.width + px] = static_cast<uint8_t>(ink);
 }
 
 }  // namespace
@@ -103,9 +108,9 @@ void PutPixel(int16_t x, int16_t y, uint32_t colour) {
     graph::Open(graph::Call::kDrawing);  // without graphics, the process ends here
     return;
   }
-  if (graph::IsExact(colour)) [[unlikely]]
-    return PutExactPixel(s, px, py, colour);
-  StorePixel(s, px, py, s.Ink(colour));
+  if (graph::IsExact(colour) || c.pixel_apart) [[unlikely]]
+    return PutPixelOf(s, px, py, colour);
+  c.pixels[static_cast<size_t>(py) * c.width + px] = static_cast<uint8_t>(colour & c.ink_mask);
 }
 
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -122,12 +127,27 @@ void Bar3D(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t depth, bool 
   });
 }
 
+namespace {
+
+// GetPixel on a true-colour page, or outside the page.
+[[gnu::noinline]] uint32_t GetPixelApart(int px, int py) {
+  const graph::GraphState& s = State();
+  if (!s.cache.true_colour) return 0;
+  const graph::Surface& page = s.ActivePage();
+  if (!page.Contains(px, py)) return 0;
+  return s.AsColour(page.RowOf<uint32_t>(py)[px]);
+}
+
+}  // namespace
+
 // A read of the active page through the viewport's origin, not its clip: it
 // changes nothing on show. 0 outside the page, and without graphics (a page
-// of no size).
+// of no size). A true-colour page has no size in the cache: its pixels are
+// read apart.
 uint32_t GetPixel(int16_t x, int16_t y) {
   const graph::CallCache& c = State().cache;
   const int px = x + c.x0, py = y + c.y0;
-  if (px < 0 || py < 0 || px >= c.width || py >= c.height) return 0;
+  if (px < 0 || py < 0 || px >= c.width || py >= c.height) [[unlikely]]
+    return GetPixelApart(px, py);
   return c.pixels[static_cast<size_t>(py) * c.width + px];
 }

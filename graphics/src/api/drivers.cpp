@@ -31,10 +31,9 @@ std::vector<Driver*> Drivers() {
 }  // namespace graph
 
 int16_t MemoryMode(int16_t width, int16_t height, int32_t colours) {
-  if (colours == TrueColours) return graph::NoTrueColours("MemoryMode");
-  if (width < 1 || height < 1 || (colours != 16 && colours != 256)) return GrInvalidMode;
-  const graph::Result<int16_t> mode =
-      graph::RegisterMemoryMode(width, height, colours);
+  if (width < 1 || height < 1 || (colours != 16 && colours != 256 && colours != TrueColours))
+    return GrInvalidMode;
+  const graph::Result<int16_t> mode = graph::RegisterMemoryMode(width, height, colours);
   if (mode.Ok()) return mode.Value();
   return mode.Error().Kind() == graph::Failure::kNoMemory ? GrNoLoadMem : GrInvalidMode;
 }

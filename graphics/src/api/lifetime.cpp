@@ -62,7 +62,7 @@ void ResetDrawingState(GraphState& s) {
   s.xasp = s.yasp = 10000;
   s.arc = ArcEnds{};
   s.line = LineSettings{};
-  s.fill = FillSettings{SolidFill, s.MaxColour()};
+  s.fill = FillSettings{SolidFill, s.MaxColourValue()};
   s.text = TextSettings{};
   Recache(s);  // the viewport, and with graphics opened or the mode changed, the rest
 }
@@ -280,12 +280,13 @@ std::string GetDriverName() {
   return name;
 }
 
-// The visual page, in the colours it is shown in.
+// The visual page, in the colours it is shown in; a true-colour page as its colours.
 SurfaceView GetSurfaceView() {
   if (!graph::Open(graph::Call::kQuery)) return {};
   const auto& s = State();
   const graph::Surface& page = s.screen.Visual();
-  return {page.width, page.height, page.pixels.data(), s.screen.colours.data()};
+  if (page.true_colour) return {page.width, page.height, nullptr, nullptr, page.rgb.data()};
+  return {page.width, page.height, page.pixels.data(), s.screen.colours.data(), nullptr};
 }
 
 // The pages of the new mode are taken before the old ones go, so that

@@ -31,7 +31,7 @@ using graph::State;
 
 int16_t GetPaletteSize() {
   if (!graph::Open(graph::Call::kQuery)) return 0;
-  return static_cast<int16_t>(State().mode.colours);
+  return static_cast<int16_t>(State().PaletteSize());
 }
 
 // Entries beyond the mode's colours are 0.
@@ -39,16 +39,16 @@ void GetDefaultPalette(PaletteType& palette) {
   palette = PaletteType{};
   if (!graph::Open(graph::Call::kQuery)) return;
   const auto& s = State();
-  palette.size = static_cast<uint16_t>(s.mode.colours);
-  for (int i = 0; i < s.mode.colours; ++i) palette.colors[i] = static_cast<int16_t>(i);
+  palette.size = static_cast<uint16_t>(s.PaletteSize());
+  for (int i = 0; i < s.PaletteSize(); ++i) palette.colors[i] = static_cast<int16_t>(i);
 }
 
 void GetPalette(PaletteType& palette) {
   palette = PaletteType{};
   if (!graph::Open(graph::Call::kQuery)) return;
   const auto& s = State();
-  palette.size = static_cast<uint16_t>(s.mode.colours);
-  std::copy_n(s.palette.entries.begin(), s.mode.colours, palette.colors);
+  palette.size = static_cast<uint16_t>(s.PaletteSize());
+  std::copy_n(s.palette.entries.begin(), s.PaletteSize(), palette.colors);
 }
 
 void SetPalette(uint16_t index, int16_t colour) {
@@ -68,7 +68,7 @@ void SetAllPalette(const PaletteType& palette) {
   static_assert(graph::kOwnColour == -1);
   if (!graph::Open(graph::Call::kSetting)) return;
   auto& s = State();
-  const int n = std::min<int>(palette.size, s.mode.colours);
+  const int n = std::min<int>(palette.size, s.PaletteSize());
   for (int i = 0; i < n; ++i)
     if (palette.colors[i] != -1 && !graph::IsColour(s, palette.colors[i]))
       return graph::Fail(GrError, "SetAllPalette: entry %d, colour %d, is above the mode's %u", i,
@@ -102,7 +102,10 @@ void SetBkColor(uint32_t colour) {
   graph::ShowColours(s);
 }
 
+// As set; in true colour the colour it is, an index's entry as the palette is.
 uint32_t GetBkColor() {
   if (!graph::Open(graph::Call::kQuery)) return 0;
-  return State().background;
+  const auto& s = State();
+  if (s.TrueColour()) return graph::kExactColour | s.TrueInk(graph::kBackground);
+  return s.background;
 }

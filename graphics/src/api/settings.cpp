@@ -84,13 +84,16 @@ int16_t GetMaxY() {
 }
 uint32_t GetMaxColor() {
   if (!graph::Open(graph::Call::kQuery)) return 0;
-  return State().MaxColour();
+  return State().MaxColourValue();
 }
 // As set: an exact colour stays one, to be matched against the palette as
-// it is when something is drawn in it.
+// it is when something is drawn in it. In true colour the colour it draws
+// in now, an index's entry as the palette is.
 uint32_t GetColor() {
   if (!graph::Open(graph::Call::kQuery)) return 0;
-  return State().colour;
+  const auto& s = State();
+  if (s.TrueColour()) return graph::kExactColour | s.TrueInk(s.colour);
+  return s.colour;
 }
 
 // The pattern is the mask lines are drawn with: the style's own for the

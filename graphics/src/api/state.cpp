@@ -94,14 +94,16 @@ void Recache(GraphState& s) {
     return;
   }
   Surface& page = s.ActivePage();
-  c.pixels = page.pixels.data();
-  c.width = page.width;
-  c.height = page.height;
+  c.true_colour = page.true_colour;
+  c.pixels = c.true_colour ? nullptr : page.pixels.data();
+  c.width = c.true_colour ? 0 : page.width;
+  c.height = c.true_colour ? 0 : page.height;
   c.x0 = s.viewport.x1;
   c.y0 = s.viewport.y1;
   c.clip = ViewportClip(s);
   c.ink_mask = static_cast<uint8_t>(s.MaxColour());
   c.watched = s.backend != nullptr && s.backend->Watched();
+  c.pixel_apart = c.watched || c.true_colour;
 }
 
 uint8_t GraphState::NearestInk(uint32_t c) const {

@@ -86,20 +86,30 @@ inline constexpr Rgb RgbOf(uint32_t colour) {
   return {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
           static_cast<uint8_t>(colour)};
 }
+// A colour as a true-colour page holds it, 0x00RRGGBB.
+inline constexpr uint32_t PageRgb(const Rgb& c) {
+  return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+}
 
 // What every call needs of the state that changes only when the state does:
 // worked out again by Recache whenever graphics open or close, the mode,
 // the active page, the viewport or the back end change, never per call.
 struct CallCache {
-  uint8_t* pixels = nullptr;  // the active page's, row by row
-  int width = 0, height = 0;  // its size: none while graphics are closed
-  int x0 = 0, y0 = 0;         // the viewport's origin on it
-  Rect clip;                  // what drawing may change of it: ViewportClip
-  uint8_t ink_mask = 0;       // a colour value reduced to what the page holds
+  // A palette page's pixels, row by row, and its size; none while graphics
+  // are closed, nor on a true-colour page, whose pixels PutPixel and
+  // GetPixel take apart (PutPixelApart, GetPixelApart).
+  uint8_t* pixels = nullptr;
+  int width = 0, height = 0;
+  int x0 = 0, y0 = 0;    // the viewport's origin on it
+  Rect clip;             // what drawing may change of it: ViewportClip
+  uint8_t ink_mask = 0;  // a colour value reduced to what the page holds
   // Whether anything but the drawing thread reads the pages: then a drawing
   // call goes through the Screen's gate, marks its tiles and tells the back
   // end; in memory none of that is needed, and none of it is done.
   bool watched = false;
+  bool true_colour = false;  // the active page holds 0x00RRGGBB
+  // PutPixel's pixels go the way apart: watched pages, or true colour.
+  bool pixel_apart = false;
 };
 
 struct GraphState {
@@ -139,19 +149,40 @@ struct GraphState {
 
   Surface& ActivePage() { return screen.pages[active_page]; }
   const Surface& ActivePage() const { return screen.pages[active_page]; }
-  uint16_t MaxColour() const { return static_cast<uint16_t>(mode.colours - 1); }
+  // The palette's entries: the mode's colours, 256 in a true-colour mode.
+  int PaletteSize() const { return mode.colours < 256 ? mode.colours : 256; }
+  uint16_t MaxColour() const { return static_cast<uint16_t>(PaletteSize() - 1); }
+  bool TrueColour() const { return mode.colours == TrueColours; }
+  // GetMaxColor's value: the highest index, or in true colour white.
+  uint32_t MaxColourValue() const {
+    return TrueColour() ? RGBColour(255, 255, 255) : uint32_t{MaxColour()};
+  }
   // Whether a value is a colour the checking setters take: an index of the
   // mode, or an exact colour.
   bool TakesColour(uint32_t c) const { return c <= MaxColour() || IsExact(c); }
-  // A colour value as the index the page holds, once per drawing call: an
-  // index reduced to the mode's colours, an exact colour the nearest on
-  // show now (NearestInk, out of the way of the indices' path).
-  uint8_t Ink(uint32_t c) const {
+  // A colour value as the page holds it, once per drawing call: on a palette
+  // page an index reduced to the mode's colours, an exact colour the
+  // nearest on show now (NearestInk, out of the way of the indices' path);
+  // on a true-colour page 0x00RRGGBB (TrueInk).
+  uint32_t Ink(uint32_t c) const {
+    if (cache.true_colour) [[unlikely]]
+      return TrueInk(c);
     if (!IsExact(c)) [[likely]]
-      return static_cast<uint8_t>(c & cache.ink_mask);
+      return c & cache.ink_mask;
     return NearestInk(c);
   }
   uint8_t NearestInk(uint32_t c) const;
+  // An exact colour's own 24 bits; an index the colour its entry shows now,
+  // index 0 the background colour.
+  uint32_t TrueInk(uint32_t c) const {
+    if (IsExact(c)) return c & 0xFFFFFF;
+    return PageRgb(screen.colours[c & 0xFF]);
+  }
+  // A value the page holds as the queries give it: an index as it is, a
+  // true-colour pixel as an exact colour.
+  uint32_t AsColour(uint32_t value) const {
+    return cache.true_colour ? kExactColour | value : value;
+  }
 };
 
 // The one state object (state.cpp), made before any static object of the
@@ -197,7 +228,7 @@ Status Guarded(Body&& body) noexcept {
   }
 }
 
-// A mode asked for in true colour, which no driver offers yet: GrInvalidMode,
+// A mode asked for in true colour where it is not offered: GrInvalidMode,
 // left for GraphResult too, with its sentence; `call` names the call.
 int16_t NoTrueColours(const char* call);
 
@@ -250,7 +281,8 @@ inline bool Open(Call call) {
 // --- The drawing settings as the layers below take them -----------------------
 
 // The background is index 0: SetBkColor changes the colour it is shown in,
-// so everything painted in the background follows it.
+// so everything painted in the background follows it on a palette page; a
+// true-colour page takes the background colour as it is when painted.
 inline constexpr uint8_t kBackground = 0;
 
 // The viewport covering the whole surface, clipping on.
@@ -266,7 +298,7 @@ void ResetPalette(GraphState& s);
 // The fill settings as a brush: pattern bits in the fill colour, the rest in the background.
 inline Brush FillBrush(const GraphState& s) {
   const Pattern& pattern = s.fill.pattern == UserFill ? s.user_fill : kFillPatterns[s.fill.pattern];
-  return Brush{pattern, s.Ink(s.fill.colour), kBackground};
+  return Brush{pattern, s.Ink(s.fill.colour), s.Ink(kBackground)};
 }
 // The line settings and the drawing colour as a pen.
 inline Pen LinePen(const GraphState& s) {

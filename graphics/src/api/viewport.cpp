@@ -31,8 +31,8 @@ void GetViewSettings(ViewPortType& viewport) {
 void ClearViewPort() {
   graph::DrawingCall({.through = graph::Through::kWholePage}, [](graph::Target& page) {
     const graph::Viewport& v = State().viewport;
-    graph::FillBar(page, v.x1, v.y1, v.x2, v.y2, graph::kFillPatterns[EmptyFill],
-                   graph::kBackground, graph::kBackground);
+    const uint32_t paper = State().Ink(graph::kBackground);
+    graph::FillBar(page, v.x1, v.y1, v.x2, v.y2, graph::kFillPatterns[EmptyFill], paper, paper);
   });
   State().position = {};
 }
@@ -40,8 +40,9 @@ void ClearViewPort() {
 void ClearDevice() {
   graph::DrawingCall({.through = graph::Through::kWholePage}, [](graph::Target& page) {
     const graph::Rect whole = page.Page().Whole();
+    const uint32_t paper = State().Ink(graph::kBackground);
     graph::FillBar(page, whole.left, whole.top, whole.right, whole.bottom,
-                   graph::kFillPatterns[EmptyFill], graph::kBackground, graph::kBackground);
+                   graph::kFillPatterns[EmptyFill], paper, paper);
   });
   State().position = {};
 }

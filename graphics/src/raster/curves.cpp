@@ -449,7 +449,7 @@ void PaintCurve(Pen& pen, Fill& fill, int cx, int cy, int a, int b, bool thick,
 // A curve's outline alone, in the pen's colour.
 void PaintOutline(Target& t, int cx, int cy, int a, int b, const Wedge& wedge, const Pen& pen) {
   const bool thick = pen.thickness >= 3;
-  Paint(t, CurveBounds(cx, cy, a, b, thick), SolidWriter(*t.view().page, pen.colour),
+  Paint(t, CurveBounds(cx, cy, a, b, thick), Solid{pen.colour},
         [&](auto& p) { PaintCurve<false>(p, p, cx, cy, a, b, thick, wedge); });
 }
 
@@ -512,7 +512,7 @@ ArcEndPoints FillEllipseSlice(Target& t, int x, int y, int xradius, int yradius,
   const ArcEndPoints ends = Ends(xradius, yradius, range);
   // The radii are stored, as curves are, whatever the write mode.
   const int half = pen.thickness >= 3 ? 1 : 0;
-  PaintPrecut(t, SolidWriter(*t.view().page, pen.colour), [&](auto& p) {
+  PaintPrecut(t, Solid{pen.colour}, [&](auto& p) {
     for (const Offset& end : {ends.start, ends.end})
       LineInto(p, t.Clip(), t.X(x), t.Y(y), t.X(x + end.x), t.Y(y + end.y), pen.mask, half);
   });

@@ -82,6 +82,23 @@ int FindSameLeft(const uint8_t* row, int from, int to, uint8_t c) {
   return to - 1;
 }
 
+// The same on a true-colour page, pixel by pixel.
+int FindSame(const uint32_t* row, int from, int to, uint32_t c) {
+  for (int x = from; x <= to; ++x)
+    if (row[x] == c) return x;
+  return to + 1;
+}
+int FindOther(const uint32_t* row, int from, int to, uint32_t c) {
+  for (int x = from; x <= to; ++x)
+    if (row[x] != c) return x;
+  return to + 1;
+}
+int FindSameLeft(const uint32_t* row, int from, int to, uint32_t c) {
+  for (int x = from; x >= to; --x)
+    if (row[x] == c) return x;
+  return to - 1;
+}
+
 // A span still to fill: a whole run of row y; the part of row y its finder
 // looked at (from..to), where every run was found and needs no looking for
 // again; and the part of row py, the finder's row, likewise done with: the
@@ -93,21 +110,22 @@ struct Span {
 };
 
 // Fills from (x, y), page coordinates inside the clip, whose pixel is not
-// `border`, marking each span filled in `filled`. Throws std::bad_alloc when
-// the spans still to fill do not fit in memory.
-void Fill(Target& t, Bitmap::Bits filled, int x, int y, uint8_t border, const Brush& brush) {
+// `border`, marking each span filled in `filled`, on a page of pixels T.
+// Throws std::bad_alloc when the spans still to fill do not fit in memory.
+template <typename T>
+void Fill(Target& t, Bitmap::Bits filled, int x, int y, T border, const Brush& brush) {
   const Rect clip = t.Clip();
   const Surface& page = t.Page();
   std::vector<Span> todo;
   {
-    const uint8_t* row = page.Row(y);
+    const T* row = page.RowOf<T>(y);
     todo.push_back({y, FindSameLeft(row, x, clip.left, border) + 1,
                     FindSame(row, x, clip.right, border) - 1, 0, -1, y, 0, -1});
   }
   // Gives found() every run of row ny that meets [from, to], each extended to its ends.
   const auto scan = [&](const Span& s, int ny, int from, int to, auto&& found) GRAPH_INLINE_LAMBDA {
     if (from > to) return;
-    const uint8_t* row = page.Row(ny);
+    const T* row = page.RowOf<T>(ny);
     // The runs found here need not look again at s's run, nor at what s's finder looked at.
     const bool looked = s.from <= s.to;
     const int done_left = looked ? std::min(s.left, s.from) : s.left;
@@ -123,7 +141,7 @@ void Fill(Target& t, Bitmap::Bits filled, int x, int y, uint8_t border, const Br
     }
   };
   // Every span found lies inside the clip: the painter takes them as they are.
-  PaintBrush(t, clip, brush, [&](auto& into) {
+  PaintBrushOf<T>(t, clip, brush, [&](auto& into) {
     Working work(into);
     auto& painter = work.p;
     while (!todo.empty()) {
@@ -144,7 +162,7 @@ void Fill(Target& t, Bitmap::Bits filled, int x, int y, uint8_t border, const Br
           const int x = s.left, ny = 2 * s.y - s.py;
           if ((ny == s.y - 1 || ny == s.y + 1) && s.pleft <= x && s.pright >= x && ny >= clip.top &&
               ny <= clip.bottom) {
-            const uint8_t* row = page.Row(ny);
+            const T* row = page.RowOf<T>(ny);
             if (row[x] != border && (x == clip.left || row[x - 1] == border) &&
                 (x == clip.right || row[x + 1] == border)) {
               if (filled.Test(x, ny)) break;
@@ -183,19 +201,22 @@ void Fill(Target& t, Bitmap::Bits filled, int x, int y, uint8_t border, const Br
 
 }  // namespace
 
-Status FloodFillRegion(Target& t, int x, int y, uint8_t border, const Brush& brush) {
+Status FloodFillRegion(Target& t, int x, int y, uint32_t border, const Brush& brush) {
   x = t.X(x), y = t.Y(y);
   const Rect clip = t.Clip();
   if (!clip.Contains(x, y)) return {};
   const Surface& page = t.Page();
-  if (page.At(x, y) == border) return {};
+  if (page.Value(x, y) == border) return {};
 
   // One bit per pixel of the clip: set once the pixel's span is filled.
   const Result<Bitmap> bitmap = Bitmap::Cleared(clip);
   if (!bitmap.Ok()) return bitmap.Error();
   const Bitmap::Bits filled = bitmap.Value().bits();
   try {
-    Fill(t, filled, x, y, border, brush);
+    WithPixel(page, [&](auto pixel) {
+      using T = decltype(pixel);
+      Fill<T>(t, filled, x, y, static_cast<T>(border), brush);
+    });
   } catch (const std::bad_alloc&) {  // what was filled by then stays
     return Status(Failure::kNoMemory, "no memory for the spans of the flood fill");
   }

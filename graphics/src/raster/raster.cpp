@@ -25,14 +25,13 @@ void Lines(P& p, const Rect& clip, const Target& t, std::span<const PointType> p
 
 }  // namespace
 
-void DrawPixel(Target& t, int x, int y, uint8_t colour) {
+void DrawPixel(Target& t, int x, int y, uint32_t colour) {
   const int px = t.X(x), py = t.Y(y);
-  Paint(t, Rect{px, py, px, py}, SolidWriter(*t.view().page, colour),
-        [&](auto& p) { p.Dot(px, py); });
+  Paint(t, Rect{px, py, px, py}, Solid{colour}, [&](auto& p) { p.Dot(px, py); });
 }
 
 Status DrawLine(Target& t, int x0, int y0, int x1, int y1, uint16_t mask, int thickness,
-                uint8_t colour) {
+                uint32_t colour) {
   const Pen pen{mask, thickness, colour};
   const int half = thickness >= 3 ? 1 : 0;
   if (t.Mode() == WriteMode::kXor) {
@@ -50,14 +49,18 @@ Status DrawLine(Target& t, int x0, int y0, int x1, int y1, uint16_t mask, int th
     return {};
   }
   // Its tiles follow the line: a diagonal does not cost the rectangle it spans.
-  Painter<SolidWriter, false> p(SolidWriter(*t.view().page, colour), t.Clip());
-  LineInto(p, t.Clip(), t.X(x0), t.Y(y0), t.X(x1), t.Y(y1), pen.mask, half);
-  t.ChangedAlong(p.Box(), t.X(x0), t.Y(y0), t.X(x1), t.Y(y1), half);
+  Surface& page = *t.view().page;
+  WithPixel(page, [&](auto pixel) {
+    using T = decltype(pixel);
+    Painter<SolidWriter<T>, false> p(SolidWriter<T>(page, colour), t.Clip());
+    LineInto(p, t.Clip(), t.X(x0), t.Y(y0), t.X(x1), t.Y(y1), pen.mask, half);
+    t.ChangedAlong(p.Box(), t.X(x0), t.Y(y0), t.X(x1), t.Y(y1), half);
+  });
   return {};
 }
 
-void FillBar(Target& t, int x1, int y1, int x2, int y2, const Pattern& pattern, uint8_t ink,
-             uint8_t paper) {
+void FillBar(Target& t, int x1, int y1, int x2, int y2, const Pattern& pattern, uint32_t ink,
+             uint32_t paper) {
   const Rect box = t.Area(x1, y1, x2, y2).Intersect(t.Clip());
   // The box is inside the clip, and is what the bar paints.
   PaintBrush(t, box, Brush{pattern, ink, paper}, [&](auto& painter) {
@@ -88,8 +91,7 @@ Status DrawPolyline(Target& t, std::span<const PointType> points, bool closed, c
     marks.Value().Apply();
     return {};
   }
-  PaintPrecut(t, SolidWriter(*t.view().page, pen.colour),
-              [&](auto& p) { Lines(p, t.Clip(), t, points, closed, pen); });
+  PaintPrecut(t, Solid{pen.colour}, [&](auto& p) { Lines(p, t.Clip(), t, points, closed, pen); });
   return {};
 }
 
@@ -100,7 +102,7 @@ void DrawBar3D(Target& t, int x1, int y1, int x2, int y2, int depth, bool top, c
   FillBar(t, x1, y1, x2, y2, brush.pattern, brush.ink, brush.paper);
   const int bx = x2 + depth, by1 = y1 - depth, by2 = y2 - depth;  // the back edge
   const int half = pen.thickness >= 3 ? 1 : 0;
-  PaintPrecut(t, SolidWriter(*t.view().page, pen.colour), [&](auto& p) {
+  PaintPrecut(t, Solid{pen.colour}, [&](auto& p) {
     const auto line = [&](int ax, int ay, int bx_, int by) {
       LineInto(p, t.Clip(), t.X(ax), t.Y(ay), t.X(bx_), t.Y(by), pen.mask, half);
     };

@@ -1,7 +1,8 @@
 // Rasterising: lines with a 16-bit style mask and bars with an 8x8 fill
 // pattern, drawn on a Target (clip, origin, write mode) through its
 // painters (surface/painter.h). Coordinates are the caller's, relative to
-// the target's origin.
+// the target's origin; colours are as the page holds them (an index, or
+// 0x00RRGGBB).
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 namespace graph {
 
 // One pixel at (x, y), if the clip shows it; the write mode does not apply.
-void DrawPixel(Target& target, int x, int y, uint8_t colour);
+void DrawPixel(Target& target, int x, int y, uint32_t colour);
 
 // Draws from a to b, both ends included (Bresenham). The mask follows the page
 // coordinate along the major axis, inside a viewport too: the pixel at c is
@@ -22,13 +23,13 @@ void DrawPixel(Target& target, int x, int y, uint8_t colour);
 // viewport dashes as it would on the whole page. Thickness 3 widens the line
 // across the minor axis. In XOR mode, as DrawPolyline.
 Status DrawLine(Target& target, int x0, int y0, int x1, int y1, uint16_t mask, int thickness,
-                uint8_t colour);
+                uint32_t colour);
 
 // Paints every pixel of [x1, x2] x [y1, y2] (corners in any order): pattern
 // bit set -> `ink`, clear -> `paper`. Pattern rows and bits count from the
 // page origin: row y mod 8, bit 7 - x mod 8.
-void FillBar(Target& target, int x1, int y1, int x2, int y2, const Pattern& pattern, uint8_t ink,
-             uint8_t paper);
+void FillBar(Target& target, int x1, int y1, int x2, int y2, const Pattern& pattern, uint32_t ink,
+             uint32_t paper);
 
 // Lines from each point to the next, and from the last back to the first
 // when `closed`, in the target's write mode. In XOR mode a pixel that

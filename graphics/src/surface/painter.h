@@ -5,7 +5,8 @@
 // painter is chosen once per call, as a template:
 // - its writer says how the pixels are stored: one colour (SolidWriter), an
 //   8x8 pattern (PatternWriter), marks for XOR (xor_marks.h) or an image's
-//   rows (image.cpp);
+//   rows (image.cpp); the first two are templates on the page's pixel type,
+//   picked once per call by the Paint functions below;
 // - it clips each run to the view's clip, unless the whole shape lies
 //   inside the clip: then it takes the runs as they are.
 // It keeps the box of what it wrote in its own members, which live in
@@ -20,6 +21,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <type_traits>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -130,10 +133,19 @@ GRAPH_INLINE void StorePeriod(uint8_t* __restrict out, size_t n, uint64_t v) {
 }
 
 // Writers. Each stores runs x0..x1 (x0 <= x1) of row y, and single pixels,
-// inside the page; the painter has clipped them.
+// inside the page; the painter has clipped them. Each is a template on the
+// page's pixel type: uint8_t (indices) or uint32_t (0x00RRGGBB). A colour
+// is given as the page holds it; a palette page's writer takes its low byte.
+template <typename T>
+struct SolidWriter;
+template <typename T>
+struct PatternPeriods;
+template <typename T>
+struct PatternWriter;
 
 // One colour.
-struct SolidWriter {
+template <>
+struct SolidWriter<uint8_t> {
   uint8_t* pixels;
   ptrdiff_t stride;
   uint8_t colour;
@@ -142,8 +154,8 @@ struct SolidWriter {
   // shorter ones cost less in our own stores.
   static constexpr size_t kMemsetFrom = 256;
 
-  SolidWriter(Surface& page, uint8_t c)
-      : pixels(page.pixels.data()), stride(page.width), colour(c) {}
+  SolidWriter(Surface& page, uint32_t c)
+      : pixels(page.pixels.data()), stride(page.width), colour(static_cast<uint8_t>(c)) {}
 
   GRAPH_INLINE void Span(int y, int x0, int x1) const {
     uint8_t* __restrict out = pixels + y * stride + x0;
@@ -179,16 +191,99 @@ struct SolidWriter {
   }
 };
 
+// Four 32-bit pixels in one store where the machine has one.
+#ifdef __SSE2__
+GRAPH_INLINE Block Four(uint32_t c) {
+  return _mm_set1_epi32(static_cast<int>(c));
+}
+GRAPH_INLINE Block Load4(const uint32_t* in) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+}
+#else
+GRAPH_INLINE Block Four(uint32_t c) {
+  const uint64_t v = uint64_t{c} << 32 | c;
+  return {{v, v}};
+}
+GRAPH_INLINE Block Load4(const uint32_t* in) {
+  Block b;
+  std::memcpy(b.half, in, 16);
+  return b;
+}
+#endif
+GRAPH_INLINE void Store4(uint32_t* out, Block b) {
+  Store(reinterpret_cast<uint8_t*>(out), b);
+}
+
+// Stores c over out[0, n), n >= 1: eight pixels a step, the last four-pixel
+// store overlapping the one before it; one to three in three stores.
+GRAPH_INLINE void StoreWords(uint32_t* __restrict out, size_t n, uint32_t c) {
+  if (n >= 4) {
+    const Block b = Four(c);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      Store4(out + i, b);
+      Store4(out + i + 4, b);
+    }
+    if (i + 4 <= n) {
+      Store4(out + i, b);
+      i += 4;
+    }
+    if (i < n) Store4(out + n - 4, b);
+    return;
+  }
+  out[0] = c;
+  out[n / 2] = c;
+  out[n - 1] = c;
+}
+
+template <>
+struct SolidWriter<uint32_t> {
+  uint32_t* pixels;
+  ptrdiff_t stride;
+  uint32_t colour;
+
+  SolidWriter(Surface& page, uint32_t c) : pixels(page.rgb.data()), stride(page.width), colour(c) {}
+
+  GRAPH_INLINE void Span(int y, int x0, int x1) const {
+    StoreWords(pixels + y * stride + x0, static_cast<size_t>(x1 - x0 + 1), colour);
+  }
+  GRAPH_INLINE void Span2(int y0, int y1, int x0, int x1) const {
+    Span(y0, x0, x1);
+    Span(y1, x0, x1);
+  }
+  GRAPH_INLINE void Dot(int x, int y) const { pixels[y * stride + x] = colour; }
+  GRAPH_INLINE void Bits(int x, int y, uint8_t bits) const {
+    uint32_t* __restrict out = pixels + y * stride + x;
+    for (int i = 0; i < 8; ++i) out[i] = (bits & (0x80 >> i)) ? colour : out[i];
+  }
+};
+
 // An 8x8 pattern's rows as eight-pixel periods: bits set in the ink, clear
 // in the paper. Made once per call, for its PatternWriter to read.
-struct PatternPeriods {
+template <>
+struct PatternPeriods<uint8_t> {
   uint64_t row[8];  // row y mod 8: the pixels of x = 0..7 mod 8
 
   explicit PatternPeriods(const Brush& brush) {
+    const uint64_t ink = Repeat(static_cast<uint8_t>(brush.ink));
+    const uint64_t paper = Repeat(static_cast<uint8_t>(brush.paper));
     for (int r = 0; r < 8; ++r) {
       const uint64_t mask = ByteMask(brush.pattern[r]);
-      row[r] = (Repeat(brush.ink) & mask) | (Repeat(brush.paper) & ~mask);
+      row[r] = (ink & mask) | (paper & ~mask);
     }
+  }
+};
+
+// The same in 32-bit pixels, each row's period twice over: the eight pixels
+// from any phase k lie at k..k+7.
+template <>
+struct PatternPeriods<uint32_t> {
+  uint32_t row[8][16];
+
+  explicit PatternPeriods(const Brush& brush) {
+    for (int r = 0; r < 8; ++r)
+      for (int i = 0; i < 16; ++i)
+        row[r][i] = (brush.pattern[r] & (0x80 >> (i & 7))) ? brush.ink : brush.paper;
   }
 };
 
@@ -196,12 +291,13 @@ struct PatternPeriods {
 // than holding them, so that a painter made of it is a few scalars the
 // compiler keeps in registers (an array indexed by the row would put the
 // whole painter, its box too, in memory).
-struct PatternWriter {
+template <>
+struct PatternWriter<uint8_t> {
   uint8_t* pixels;
   ptrdiff_t stride;
   const uint64_t* period;
 
-  PatternWriter(Surface& page, const PatternPeriods& periods)
+  PatternWriter(Surface& page, const PatternPeriods<uint8_t>& periods)
       : pixels(page.pixels.data()), stride(page.width), period(periods.row) {}
 
   GRAPH_INLINE void Span(int y, int x0, int x1) const {
@@ -219,17 +315,64 @@ struct PatternWriter {
   }
 };
 
+template <>
+struct PatternWriter<uint32_t> {
+  uint32_t* pixels;
+  ptrdiff_t stride;
+  const uint32_t (*period)[16];
+
+  PatternWriter(Surface& page, const PatternPeriods<uint32_t>& periods)
+      : pixels(page.rgb.data()), stride(page.width), period(periods.row) {}
+
+  // Eight pixels a step, in two four-pixel stores; the last eight overlap
+  // the step before in phase; a run under eight pixel by pixel.
+  GRAPH_INLINE void Span(int y, int x0, int x1) const {
+    uint32_t* __restrict out = pixels + y * stride + x0;
+    const uint32_t* p = period[y & 7];
+    const auto n = static_cast<size_t>(x1 - x0 + 1);
+    const auto k = static_cast<size_t>(x0 & 7);
+    if (n < 8) {
+      for (size_t i = 0; i < n; ++i) out[i] = p[k + i];
+      return;
+    }
+    const Block a = Load4(p + k), b = Load4(p + k + 4);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      Store4(out + i, a);
+      Store4(out + i + 4, b);
+    }
+    if (i < n) {
+      const size_t last = (k + n - 8) & 7;
+      Store4(out + n - 8, Load4(p + last));
+      Store4(out + n - 4, Load4(p + last + 4));
+    }
+  }
+  GRAPH_INLINE void Span2(int y0, int y1, int x0, int x1) const {
+    Span(y0, x0, x1);
+    Span(y1, x0, x1);
+  }
+  GRAPH_INLINE void Dot(int x, int y) const { pixels[y * stride + x] = period[y & 7][x & 7]; }
+};
+
 // A brush of one colour: a pattern with no bit set or every bit set, or ink
-// and paper alike. -1 for any other.
-inline int PlainColour(const Brush& brush) {
+// and paper alike; none for any other.
+inline std::optional<uint32_t> PlainColour(const Brush& brush) {
   if (brush.ink == brush.paper) return brush.ink;
   bool all = true, none = true;
   for (int r = 0; r < 8; ++r) {
     all &= brush.pattern[r] == 0xFF;
     none &= brush.pattern[r] == 0;
   }
-  return all ? brush.ink : none ? brush.paper : -1;
+  if (all) return brush.ink;
+  if (none) return brush.paper;
+  return std::nullopt;
 }
+
+// A writer of one colour for the page of either kind: Paint and PaintPrecut
+// make it the SolidWriter of the page's pixel type, once per call.
+struct Solid {
+  uint32_t colour;
+};
 
 template <typename Writer, bool kClipped>
 class Painter {
@@ -356,19 +499,26 @@ struct Reported {
 // takes runs as they are when `bounds` (page coordinates, holding every
 // pixel the drawing may give it) lies inside the clip, one that clips them
 // when it does not, and none when they do not meet. The painter's box then
-// joins the call's.
+// joins the call's. A Solid writer is made the page's kind here.
 template <typename Writer, typename Draw>
 void Paint(Target& t, const Rect& bounds, const Writer& writer, Draw&& draw) {
-  const Rect& clip = t.Clip();
-  if (bounds.Empty() || bounds.Intersect(clip).Empty()) return;
-  if (Holds(clip, bounds)) {
-    Painter<Writer, false> painter(writer, clip);
-    const Reported<decltype(painter)> report{t, painter};
-    draw(painter);
+  if constexpr (std::is_same_v<Writer, Solid>) {
+    Surface& page = *t.view().page;
+    WithPixel(page, [&](auto pixel) {
+      Paint(t, bounds, SolidWriter<decltype(pixel)>(page, writer.colour), draw);
+    });
   } else {
-    Painter<Writer, true> painter(writer, clip);
-    const Reported<decltype(painter)> report{t, painter};
-    draw(painter);
+    const Rect& clip = t.Clip();
+    if (bounds.Empty() || bounds.Intersect(clip).Empty()) return;
+    if (Holds(clip, bounds)) {
+      Painter<Writer, false> painter(writer, clip);
+      const Reported<decltype(painter)> report{t, painter};
+      draw(painter);
+    } else {
+      Painter<Writer, true> painter(writer, clip);
+      const Reported<decltype(painter)> report{t, painter};
+      draw(painter);
+    }
   }
 }
 
@@ -376,49 +526,66 @@ void Paint(Target& t, const Rect& bounds, const Writer& writer, Draw&& draw) {
 // painter that takes them as they are, then its box joins the call's.
 template <typename Writer, typename Draw>
 void PaintPrecut(Target& t, const Writer& writer, Draw&& draw) {
-  Painter<Writer, false> painter(writer, t.Clip());
-  const Reported<decltype(painter)> report{t, painter};
-  draw(painter);
+  if constexpr (std::is_same_v<Writer, Solid>) {
+    Surface& page = *t.view().page;
+    WithPixel(page, [&](auto pixel) {
+      PaintPrecut(t, SolidWriter<decltype(pixel)>(page, writer.colour), draw);
+    });
+  } else {
+    Painter<Writer, false> painter(writer, t.Clip());
+    const Reported<decltype(painter)> report{t, painter};
+    draw(painter);
+  }
 }
 
-// The same with the brush's writer: one colour, or the pattern.
+// The same with the brush's writer: one colour, or the pattern, on a page
+// of pixels T (for a call that has picked its kind already)...
+template <typename T, typename Draw>
+void PaintBrushOf(Target& t, const Rect& bounds, const Brush& brush, Draw&& draw) {
+  Surface& page = *t.view().page;
+  if (const std::optional<uint32_t> colour = PlainColour(brush))
+    Paint(t, bounds, SolidWriter<T>(page, *colour), draw);
+  else
+    Paint(t, bounds, PatternWriter<T>(page, PatternPeriods<T>(brush)), draw);
+}
+// ... or of the page's kind.
 template <typename Draw>
 void PaintBrush(Target& t, const Rect& bounds, const Brush& brush, Draw&& draw) {
-  Surface& page = *t.view().page;
-  if (const int colour = PlainColour(brush); colour >= 0)
-    Paint(t, bounds, SolidWriter(page, static_cast<uint8_t>(colour)), draw);
-  else
-    Paint(t, bounds, PatternWriter(page, PatternPeriods(brush)), draw);
+  WithPixel(*t.view().page,
+            [&](auto pixel) { PaintBrushOf<decltype(pixel)>(t, bounds, brush, draw); });
 }
 
 // Two painters clipped alike, for shapes that give each row its outline in
 // the pen's colour and its inside in the brush: draw(pen, fill).
 template <typename Draw>
-void PaintOutlined(Target& t, const Rect& bounds, uint8_t pen, const Brush& brush, Draw&& draw) {
+void PaintOutlined(Target& t, const Rect& bounds, uint32_t pen, const Brush& brush, Draw&& draw) {
   Surface& page = *t.view().page;
-  const SolidWriter outline(page, pen);
-  const auto both = [&](auto fill_writer) {
-    const Rect& clip = t.Clip();
-    if (bounds.Empty() || bounds.Intersect(clip).Empty()) return;
-    using Fill = decltype(fill_writer);
-    if (Holds(clip, bounds)) {
-      Painter<SolidWriter, false> p(outline, clip);
-      Painter<Fill, false> f(fill_writer, clip);
-      const Reported<decltype(p)> pen_report{t, p};
-      const Reported<decltype(f)> fill_report{t, f};
-      draw(p, f);
-    } else {
-      Painter<SolidWriter, true> p(outline, clip);
-      Painter<Fill, true> f(fill_writer, clip);
-      const Reported<decltype(p)> pen_report{t, p};
-      const Reported<decltype(f)> fill_report{t, f};
-      draw(p, f);
-    }
-  };
-  if (const int colour = PlainColour(brush); colour >= 0)
-    both(SolidWriter(page, static_cast<uint8_t>(colour)));
-  else
-    both(PatternWriter(page, PatternPeriods(brush)));
+  WithPixel(page, [&](auto pixel) {
+    using T = decltype(pixel);
+    const SolidWriter<T> outline(page, pen);
+    const auto both = [&](auto fill_writer) {
+      const Rect& clip = t.Clip();
+      if (bounds.Empty() || bounds.Intersect(clip).Empty()) return;
+      using Fill = decltype(fill_writer);
+      if (Holds(clip, bounds)) {
+        Painter<SolidWriter<T>, false> p(outline, clip);
+        Painter<Fill, false> f(fill_writer, clip);
+        const Reported<decltype(p)> pen_report{t, p};
+        const Reported<decltype(f)> fill_report{t, f};
+        draw(p, f);
+      } else {
+        Painter<SolidWriter<T>, true> p(outline, clip);
+        Painter<Fill, true> f(fill_writer, clip);
+        const Reported<decltype(p)> pen_report{t, p};
+        const Reported<decltype(f)> fill_report{t, f};
+        draw(p, f);
+      }
+    };
+    if (const std::optional<uint32_t> colour = PlainColour(brush))
+      both(SolidWriter<T>(page, *colour));
+    else
+      both(PatternWriter<T>(page, PatternPeriods<T>(brush)));
+  });
 }
 
 }  // namespace graph

@@ -33,11 +33,12 @@ enum class WriteMode : uint8_t {
 // An 8x8 fill pattern: row y mod 8 of the page, bit 7 - x mod 8.
 using Pattern = uint8_t[8];
 
-// What a filled shape paints: pattern bits set in `ink`, clear in `paper`.
+// What a filled shape paints: pattern bits set in `ink`, clear in `paper`,
+// colours as the page holds them (an index, or 0x00RRGGBB).
 struct Brush {
   const Pattern& pattern;
-  uint8_t ink;
-  uint8_t paper;
+  uint32_t ink;
+  uint32_t paper;
 };
 
 // What a straight line paints: `colour` where the 16-bit style mask has a
@@ -46,7 +47,7 @@ struct Brush {
 struct Pen {
   uint16_t mask;
   int thickness;
-  uint8_t colour;
+  uint32_t colour;
 };
 
 // The page through the viewport: the clip, and the origin of the caller's coordinates.

@@ -1,5 +1,6 @@
 #include "surface/xor_marks.h"
 
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -19,14 +20,16 @@ uint64_t MarkedBytes(uint64_t eight) {
 
 }  // namespace
 
-Result<XorMarks> XorMarks::For(Surface& page, const Rect& area, uint8_t colour) {
+Result<XorMarks> XorMarks::For(Surface& page, const Rect& area, uint32_t colour) {
   Result<Bitmap> marks = Bitmap::Cleared(area);
   if (!marks.Ok()) return marks.Error();
   return XorMarks(page, std::move(marks.Value()), colour);
 }
 
 void XorMarks::Apply() const {
-  const uint64_t ink = Repeat(colour_);
+  if (page_->true_colour) return ApplyTrueColour();
+  const auto colour = static_cast<uint8_t>(colour_);
+  const uint64_t ink = Repeat(colour);
   const int width = page_->width;
   const Rect& area = marks_.Area();
   const Bitmap::Bits marks = marks_.bits();
@@ -45,10 +48,23 @@ void XorMarks::Apply() const {
           std::memcpy(pixels + x, &old, 8);
         } else {  // the page's last pixels: byte by byte
           for (int i = 0; i < 8; ++i)
-            if (eight & (1u << i)) pixels[x + i] ^= colour_;
+            if (eight & (1u << i)) pixels[x + i] ^= colour;
         }
       }
     }
+  }
+}
+
+void XorMarks::ApplyTrueColour() const {
+  const uint32_t ink = colour_ & 0xFFFFFF;
+  const Rect& area = marks_.Area();
+  const Bitmap::Bits marks = marks_.bits();
+  for (int y = area.top; y <= area.bottom; ++y) {
+    const uint64_t* row = marks.Row(y);
+    uint32_t* pixels = page_->RowOf<uint32_t>(y);
+    for (size_t w = 0; w < marks.per_row; ++w)
+      for (uint64_t word = row[w]; word != 0; word &= word - 1)
+        pixels[area.left + static_cast<int>(w * 64) + std::countr_zero(word)] ^= ink;
   }
 }
 

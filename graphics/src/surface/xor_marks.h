@@ -23,7 +23,7 @@ class XorMarks {
  public:
   // Marks for the pixels of `area` (inside the page, not empty); a kNoMemory
   // failure when the bitmap cannot be had.
-  static Result<XorMarks> For(Surface& page, const Rect& area, uint8_t colour);
+  static Result<XorMarks> For(Surface& page, const Rect& area, uint32_t colour);
 
   // The painter's writer: it marks, and changes no pixel.
   struct Writer {
@@ -34,16 +34,19 @@ class XorMarks {
   };
   Writer writer() const { return {marks_.bits()}; }
 
-  // XORs every marked pixel with the colour, once.
+  // XORs every marked pixel with the colour, once: an index, or on a
+  // true-colour page the colour's 24 bits.
   void Apply() const;
 
  private:
-  XorMarks(Surface& page, Bitmap marks, uint8_t colour)
+  void ApplyTrueColour() const;
+
+  XorMarks(Surface& page, Bitmap marks, uint32_t colour)
       : page_(&page), marks_(std::move(marks)), colour_(colour) {}
 
   Surface* page_;
   Bitmap marks_;
-  uint8_t colour_;
+  uint32_t colour_;
 };
 
 }  // namespace graph

@@ -72,7 +72,6 @@ void Builtin::Draw(Target& t, std::string_view text, const CharSize& char_size,
   // then cut at the clip's edges. A justification moves the text back by
   // none, half or all of its length or cell.
   const int h = Halves(at.horizontal), v = Halves(at.vertical);
-  Surface& page = *t.view().page;
   const long long count = static_cast<long long>(text.size());
   if (at.direction == Direction::kHorizontal) {
     // Top-left of the first cell.
@@ -82,7 +81,7 @@ void Builtin::Draw(Target& t, std::string_view text, const CharSize& char_size,
     const int left = static_cast<int>(start);
     if (!clip.Contains(left, top)) return;
     const Rect bounds = Box(left, top, left + count * cell - 1, top + cell - 1);
-    Paint(t, bounds, SolidWriter(page, at.colour), [&](auto& painter) {
+    Paint(t, bounds, Solid{at.colour}, [&](auto& painter) {
       Working work(painter);
       auto& p = work.p;
       for (size_t i = 0; i < text.size(); ++i) {
@@ -108,7 +107,7 @@ void Builtin::Draw(Target& t, std::string_view text, const CharSize& char_size,
     const int bottom = static_cast<int>(start);
     if (!clip.Contains(left, bottom)) return;
     const Rect bounds = Box(left, bottom - count * cell + 1, left + cell - 1, bottom);
-    Paint(t, bounds, SolidWriter(page, at.colour), [&](auto& painter) {
+    Paint(t, bounds, Solid{at.colour}, [&](auto& painter) {
       Working work(painter);
       auto& p = work.p;
       for (size_t i = 0; i < text.size(); ++i) {

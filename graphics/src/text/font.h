@@ -59,7 +59,7 @@ struct TextPlacement {
   Direction direction = Direction::kHorizontal;
   HorizontalJustify horizontal = HorizontalJustify::kLeft;
   VerticalJustify vertical = VerticalJustify::kTop;
-  uint8_t colour = 15;
+  uint32_t colour = 15;
 };
 
 class Font {

@@ -99,7 +99,7 @@ void StrokedFont::Draw(Target& t, std::string_view text, const CharSize& size,
   if (vertical ? (far < clip.left || near > clip.right) : (far < clip.top || near > clip.bottom))
     return;
 
-  PaintPrecut(t, SolidWriter(*t.view().page, at.colour), [&](auto& p) {
+  PaintPrecut(t, Solid{at.colour}, [&](auto& p) {
     for (char c : text) {
       const Glyph* g = Find(static_cast<uint8_t>(c));
       if (!g) continue;
