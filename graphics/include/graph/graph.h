@@ -287,6 +287,9 @@ void ClearDevice();    // the whole page in the background colour
 // follow that entry when it changes; SetBkColor(0) shows them in index 0's
 // own entry again. An exact colour (RGBColour) shows them in that colour,
 // whatever the palette. No pixel changes. Without graphics GrNoInitGraph.
+// In a true-colour mode it sets the colour that clearing, pattern
+// backgrounds and EmptyFill draw from then on; pixels already drawn keep
+// theirs, as they do when the palette changes.
 void SetBkColor(uint32_t colour);
 // Character size UserCharSize: stroked fonts scaled by multx/divx across and
 // multy/divy up; the built-in font draws at size 1. A div of 0 is GrError.
@@ -329,7 +332,10 @@ void Sector(int16_t x, int16_t y, int16_t stangle, int16_t endangle, uint16_t xr
 // the viewport's edge with clipping on (the page's edge with it off). It
 // fills nothing when (x, y) is of the border's index or outside the clip.
 // An index above GetMaxColor() as border is GrError; GrNoFloodMem when the memory to
-// keep track of the region runs out (what was filled by then stays).
+// keep track of the region runs out (what was filled by then stays). In a
+// true-colour mode the border is the colour `border` draws in now (an
+// index's entry, or the exact colour), and the fill stops at pixels of
+// exactly that colour.
 void FloodFill(int16_t x, int16_t y, uint32_t border);
 void OutText(std::string_view text);
 void OutTextXY(int16_t x, int16_t y,
