@@ -226,10 +226,11 @@ constexpr int32_t TrueColours = 16777216;
 // that side of the maximized window's client area, and 0, 0 the maximized
 // window itself. It works with InitGraph(DesktopDriver, ...) and SetGraphMode
 // like the listed modes, and GetModeName names it ("1000x700 256 colours",
-// "1600x981 16M colours"), yet it is none of 0 to GetMaxMode(). The window is shown at the largest whole
-// scale that fits the work area; one larger than the work area at scale 1,
-// the window system deciding what is visible. GrInvalidMode for a negative
-// side or other colours. Works with or without graphics.
+// "1600x981 16M colours"), yet it is none of 0 to GetMaxMode(). The window
+// is shown at the largest whole scale that fits the work area; one larger
+// than the work area at scale 1, the window system deciding what is visible.
+// GrInvalidMode for a negative side or other colours. Works with or without
+// graphics.
 int16_t WindowMode(int16_t width, int16_t height, int32_t colours = 256);
 // Switches the open driver to its mode `mode`: new pages, cleared, and every
 // setting, the palette and the pages at their defaults (as InitGraph leaves
