@@ -55,13 +55,6 @@ TEST(MemoryModes, SixteenAndTwoHundredFiftySixColoursAreModesOfTheirOwn) {
   CloseGraph();
 }
 
-TEST(MemoryModes, TrueColourWindowIsRefusedSayingWhy) {
-  EXPECT_EQ(WindowMode(30, 20, TrueColours), GrInvalidMode);
-  EXPECT_EQ(GraphResult(), GrInvalidMode);
-  EXPECT_NE(GraphErrorDetail().find("true colour is not available"), std::string::npos)
-      << GraphErrorDetail();
-}
-
 TEST(ModeQueries, TheOpenDriverAndMode) {
   MemoryMode(40, 30);
   const int16_t mode = MemoryMode(40, 30, 16);
@@ -184,7 +177,7 @@ TEST(WindowModes, ANumberOfItsOwnForEachSize) {
     int32_t colours;
   } bad[] = {{-1, 700, 256},    {1000, -1, 256},          {-32768, -32768, 256},
              {1000, 700, 0},    {1000, 700, 15},          {1000, 700, 2},
-             {1000, 700, -256}, {1000, 700, 65536 + 256}, {0, 0, TrueColours}};
+             {1000, 700, -256}, {1000, 700, 65536 + 256}, {0, 0, TrueColours + 1}};
   for (const Bad& b : bad)
     EXPECT_EQ(WindowMode(b.width, b.height, b.colours), GrInvalidMode)
         << b.width << "x" << b.height << " " << b.colours;
@@ -239,6 +232,8 @@ TEST(WindowModes, NamedAndSwitchedToLikeTheListedModes) {
       {1000, 0, 256, "1000x981 256 colours", 1000, 981},
       {2000, 1200, 256, "2000x1200 256 colours", 2000, 1200},
       {1, 1, 256, "1x1 256 colours", 1, 1},
+      {1000, 700, TrueColours, "1000x700 16M colours", 1000, 700},
+      {0, 0, TrueColours, "1600x981 16M colours", 1600, 981},
   };
   for (const Case& c : cases) {
     const int16_t mode = WindowMode(c.width, c.height, c.colours);
@@ -249,7 +244,9 @@ TEST(WindowModes, NamedAndSwitchedToLikeTheListedModes) {
     EXPECT_EQ(GetGraphMode(), mode) << c.name;
     EXPECT_EQ(GetMaxX() + 1, c.page_width) << c.name;
     EXPECT_EQ(GetMaxY() + 1, c.page_height) << c.name;
-    EXPECT_EQ(GetMaxColor(), c.colours - 1) << c.name;
+    EXPECT_EQ(GetMaxColor(),
+              c.colours == TrueColours ? RGBColour(255, 255, 255) : uint32_t(c.colours - 1))
+        << c.name;
   }
   EXPECT_EQ(GetModeName(static_cast<int16_t>(graph::kFirstWindowMode + 0x3FFF)), "");
   EXPECT_EQ(GraphResult(), GrError);

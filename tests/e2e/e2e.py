@@ -8,6 +8,7 @@ process's end), each with a bound; nothing sleeps for a guessed time.
 
     e2e.py CASE --program TESTSHEET --png-tool TESTSHEET_PNG [--detect-only PROGRAM]
            [--visual DEPTH]   (the visual case: the screen's depth, e.g. 8 or 24-direct)
+           [--colour-window PROGRAM --depth DEPTH [--scale N]]   (the colour-window case)
     e2e.py CASE --program TESTSHEET.EXE --png-tool TESTSHEET_PNG --launcher LAUNCH.EXE
            --wine-prefix PREFIX [--detect-only PROGRAM.EXE]
 
@@ -419,16 +420,17 @@ def expect_ended(program, status, stdout=b"", stderr=b"", bound=BOUND):
     return out
 
 
-def wait_for_sheet(screen, program, expected):
-    """The program's window, once it shows exactly the expected sheet. The
-    window is looked for again each time: detection may show one of its own
-    for a moment to measure the desktop."""
+def wait_for_sheet(screen, program, expected, area=SHEET):
+    """The program's window, once it shows exactly the expected sheet (or
+    picture of `area`). The window is looked for again each time: detection
+    may show one of its own for a moment to measure the desktop."""
     last = [None, []]
 
     def shows_sheet():
-        expect(program.running(), "the program ended before its window showed the sheet")
+        expect(program.running(), "the program ended (status %s) before its window showed "
+               "the picture" % program.process.poll())
         last[1] = screen.windows()
-        last[0] = screen.screenshot(last[1][0]) if len(last[1]) == 1 else None
+        last[0] = screen.screenshot(last[1][0], area) if len(last[1]) == 1 else None
         return last[0] is not None and last[0].shows(expected)
 
     try:
@@ -546,6 +548,44 @@ def case_visual(args, platform):
                        % (shown.visual_class, window_class))
                 program.type_line(b"\n")
                 expect_ended(program, 0)
+            finally:
+                program.kill()
+
+
+# The true-colour window's picture (colour_window.cpp): pixel (x, y) is
+# (x, (x + 4y) & 255, (255 - x) ^ 4y).
+COLOUR_PICTURE = (256, 64)
+
+
+def colour_picture(depth, scale=1):
+    """The picture as the window shows it on a screen of `depth`, each pixel
+    a block of `scale`: its own colours (which a visual of fewer bits shows at
+    its levels), on an 8-bit screen each channel at the nearest level of the
+    fixed 6x6x6 cube."""
+    shown = (lambda v: (v * 5 + 127) // 255 * 51) if depth == 8 else (lambda v: v)
+    width, height = COLOUR_PICTURE
+    return Sheet([bytes(shown(v) for x in range(width * scale)
+                        for v in (x // scale, (x // scale + 4 * y) & 255,
+                                  (255 - x // scale) ^ (4 * y)))
+                  for y in range(height) for _ in range(scale)])
+
+
+def case_colour_window(args, platform):
+    """A true-colour window of the program's own size, on a screen of
+    `--depth` bits, at `--scale` (1 by default): it shows the picture its page
+    holds, exactly at 24 and 30 bits, to the screen's precision at 15 and 16,
+    through a fixed colour cube at 8; Enter ends the run with 0."""
+    expect(args.colour_window, "no --colour-window program")
+    depth, scale = int(args.depth or 24), int(args.scale or 1)
+    area = (COLOUR_PICTURE[0] * scale, COLOUR_PICTURE[1] * scale)
+    with VirtualScreen(platform.window_manager, depth=depth) as screen:
+        with platform.session(screen) as env:
+            program = Program(platform.command(args.colour_window),
+                              dict(env, GRAPH_SCALE=str(scale)))
+            try:
+                wait_for_sheet(screen, program, colour_picture(depth, scale), area)
+                program.type_line(b"\n")
+                expect_ended(program, 0, b"ready" + platform.newline)
             finally:
                 program.kill()
 
@@ -800,6 +840,7 @@ CASES = {
     "no-window": case_no_window,
     "no-window-killed": case_no_window_killed,
     "visual": case_visual,
+    "colour-window": case_colour_window,
 }
 
 
@@ -811,6 +852,9 @@ def main():
     parser.add_argument("--detect-only")
     parser.add_argument("--process-state")
     parser.add_argument("--visual", help="the screen of the visual case: %s" % ", ".join(VISUALS))
+    parser.add_argument("--colour-window", help="the program of the colour-window case")
+    parser.add_argument("--depth", help="the screen's depth in the colour-window case")
+    parser.add_argument("--scale", help="the window's scale in the colour-window case")
     parser.add_argument("--launcher", help="the Windows-side launcher (with --wine-prefix)")
     parser.add_argument("--wine-prefix", help="run the Windows program under Wine, here")
     args = parser.parse_args()

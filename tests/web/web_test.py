@@ -26,7 +26,7 @@ import zlib
 from page_driver import Failure, served_browser, wait_until
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from e2e import read_png_rgb_rows  # noqa: E402  (the PNG reader the window tests use)
+from e2e import COLOUR_PICTURE, colour_picture, read_png_rgb_rows  # noqa: E402
 
 STATUS = "document.getElementById('status').textContent"
 WAITS_FOR_LINE = STATUS + ".startsWith('Input:')"
@@ -314,6 +314,19 @@ def case_live(args):
         wait_for_line(tab, "step 1")
         box = canvas_box(tab)
         expect(box[2:] == [640, 480], f"640x480 with GRAPH_SCALE=1 is shown at {box[2:]}")
+
+
+def case_colour(args):
+    """A true-colour window of the program's own size: the canvas holds the
+    picture of exact colours the page holds (colour_window.cpp); Enter ends it."""
+    with served_browser(args.pages) as (server, browser):
+        tab = open_page(browser, server, "colour_page.html", (1400, 1000))
+        wait_for_line(tab, "Enter after the picture")
+        want = Picture(*COLOUR_PICTURE, colour_picture(24).rows)
+        difference = first_difference(canvas_picture(tab), want)
+        expect(difference is None, f"the canvas is not the page's picture: {difference}")
+        tab.enter()
+        expect_end(tab, 0)
 
 
 def case_examples(args):
@@ -684,7 +697,7 @@ def case_interactive(args):
 
 
 CASES = {"sheet": case_sheet, "live": case_live, "examples": case_examples, "input": case_input,
-         "interactive": case_interactive}
+         "interactive": case_interactive, "colour": case_colour}
 
 
 def main():

@@ -219,18 +219,18 @@ void GetModeRange(int16_t driver, int16_t& lo, int16_t& hi);
 // colours"; "" and GrError for a mode it does not have, "" without graphics.
 std::string GetModeName(int16_t mode);
 std::string GetDriverName();  // "Desktop" or "Memory"; "" without graphics
-// The colour count of a true-colour mode: MemoryMode offers it; WindowMode
-// not yet (GrInvalidMode, and GraphErrorDetail says so).
+// The colour count of a true-colour mode, for WindowMode and MemoryMode.
 constexpr int32_t TrueColours = 16777216;
 // The DesktopDriver mode number of a window whose client area is `width` x
-// `height` page pixels, in `colours` 16 or 256; a side of 0 is that side of
-// the maximized window's client area, and 0, 0 the maximized window itself.
-// It works with InitGraph(DesktopDriver, ...) and SetGraphMode like the
-// listed modes, and GetModeName names it ("1000x700 256 colours"), yet it
-// is none of 0 to GetMaxMode(). The window is shown at the largest whole
-// scale that fits the work area; one larger than the work area at scale 1,
-// the window system deciding what is visible. GrInvalidMode for a negative
-// side or other colours. Works with or without graphics.
+// `height` page pixels, in `colours` 16, 256 or TrueColours; a side of 0 is
+// that side of the maximized window's client area, and 0, 0 the maximized
+// window itself. It works with InitGraph(DesktopDriver, ...) and SetGraphMode
+// like the listed modes, and GetModeName names it ("1000x700 256 colours",
+// "1600x981 16M colours"), yet it is none of 0 to GetMaxMode(). The window
+// is shown at the largest whole scale that fits the work area; one larger
+// than the work area at scale 1, the window system deciding what is visible.
+// GrInvalidMode for a negative side or other colours. Works with or without
+// graphics.
 int16_t WindowMode(int16_t width, int16_t height, int32_t colours = 256);
 // Switches the open driver to its mode `mode`: new pages, cleared, and every
 // setting, the palette and the pages at their defaults (as InitGraph leaves

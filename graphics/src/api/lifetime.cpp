@@ -240,8 +240,8 @@ void GetModeRange(int16_t driver, int16_t& lo, int16_t& hi) {
 // same size and colours give the same number again. Like MemoryMode, a
 // failure is the number alone.
 int16_t WindowMode(int16_t width, int16_t height, int32_t colours) {
-  if (colours == TrueColours) return graph::NoTrueColours("WindowMode");
-  if (width < 0 || height < 0 || (colours != 16 && colours != 256)) return GrInvalidMode;
+  if (width < 0 || height < 0 || (colours != 16 && colours != 256 && colours != TrueColours))
+    return GrInvalidMode;
   auto& asked = State().window_modes;
   for (size_t i = 0; i < asked.size(); ++i)
     if (asked[i].width == width && asked[i].height == height && asked[i].colours == colours)
@@ -254,8 +254,8 @@ int16_t WindowMode(int16_t width, int16_t height, int32_t colours) {
   return static_cast<int16_t>(graph::kFirstWindowMode + static_cast<int>(asked.size()) - 1);
 }
 
-// "WIDTHxHEIGHT N colours" for a mode of the open driver; a mode number it
-// does not have gives "" and GrError.
+// "WIDTHxHEIGHT N colours" for a mode of the open driver ("16M colours" in
+// true colour); a mode number it does not have gives "" and GrError.
 std::string GetModeName(int16_t mode) {
   if (!graph::Open(graph::Call::kQuery)) return {};
   const auto& s = State();
@@ -265,7 +265,7 @@ std::string GetModeName(int16_t mode) {
     if (!graph::FindMode(*s.driver, mode, s.driver->Modes(), m))
       return graph::Status(graph::Failure::kInvalid, "GetModeName: no such mode");
     name = std::to_string(m.width) + "x" + std::to_string(m.height) + " " +
-           std::to_string(m.colours) + " colours";
+           (m.colours == TrueColours ? std::string("16M") : std::to_string(m.colours)) + " colours";
     return {};
   });
   return named ? name : std::string();

@@ -44,11 +44,6 @@ void Fail(const Status& failure, const CallCodes& codes) {
   }
 }
 
-int16_t NoTrueColours(const char* call) {
-  Fail(GrInvalidMode, "%s: true colour is not available yet (16 or 256 colours are)", call);
-  return GrInvalidMode;
-}
-
 void WithoutGraphicsDo(Call call) {
   const WithoutGraphics& rule = kWithoutGraphics[static_cast<int>(call)];
   if (rule.result != GrOk) Fail(rule.result, "graphics are not open: call InitGraph first");

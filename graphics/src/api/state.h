@@ -228,10 +228,6 @@ Status Guarded(Body&& body) noexcept {
   }
 }
 
-// A mode asked for in true colour where it is not offered: GrInvalidMode,
-// left for GraphResult too, with its sentence; `call` names the call.
-int16_t NoTrueColours(const char* call);
-
 // Guarded, its failure left for GraphResult, memory's as `no_memory`; true
 // when nothing failed.
 template <typename Body>

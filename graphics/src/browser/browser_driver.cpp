@@ -59,6 +59,11 @@ uint32_t CanvasColour(const Rgb& c) {
   return uint32_t{c.r} | uint32_t{c.g} << 8 | uint32_t{c.b} << 16 | 0xFF000000u;
 }
 
+// A true colour, 0x00RRGGBB, as the canvas stores it: red and blue swap places.
+uint32_t CanvasColour(uint32_t c) {
+  return (c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16 | 0xFF000000u;
+}
+
 // The changed box goes to the canvas in strips of at most this many pixels,
 // through one small image used again and again: memory the program has not
 // touched yet costs more to write than the conversion itself, and a whole
@@ -100,6 +105,7 @@ class BrowserBackend final : public Backend {
     RequestFrame();
   }
   void Recolour() override {
+    if (screen_.Visual().true_colour) return;  // the colours shown are the pixels'
     recoloured_ = true;
     dirty_ = screen_.Visual().Whole();
     RequestFrame();
@@ -201,7 +207,9 @@ class BrowserBackend final : public Backend {
     browser::ShowCanvas(mode.width, mode.height, ScaleFor(mode, area.width, area.height));
     recoloured_ = true;
     dirty_ = Rect{};
-    if (CanvasColour(screen_.colours[0]) != CanvasColour(Rgb{0, 0, 0})) {
+    // True-colour pages start black whatever the palette.
+    if (mode.colours != TrueColours &&
+        CanvasColour(screen_.colours[0]) != CanvasColour(Rgb{0, 0, 0})) {
       dirty_ = Rect{0, 0, mode.width - 1, mode.height - 1};
       RequestFrame();
     }
@@ -222,15 +230,21 @@ class BrowserBackend final : public Backend {
     return EM_FALSE;
   }
 
-  // The changed box, through the palette, onto the canvas, a strip of rows
-  // at a time (the strip's image is kept from frame to frame, never cleared:
-  // every pixel of it put is written first).
+  // The changed box, through the palette or of true colours, onto the
+  // canvas, a strip of rows at a time (the strip's image is kept from frame
+  // to frame, never cleared: every pixel of it put is written first).
   void Present() {
     const Surface& page = screen_.Visual();
     const Rect box = dirty_.Intersect(page.Whole());
     dirty_ = Rect{};
     if (box.Empty()) return;
-    if (recoloured_) {
+    WithPixel(page, [&](auto pixel) { PresentBox<decltype(pixel)>(page, box); });
+    browser::FramePut();
+  }
+
+  template <typename T>
+  void PresentBox(const Surface& page, const Rect& box) {
+    if (sizeof(T) == 1 && recoloured_) {
       for (int i = 0; i < 256; ++i) colours_[i] = CanvasColour(screen_.colours[i]);
       recoloured_ = false;
     }
@@ -245,12 +259,14 @@ class BrowserBackend final : public Backend {
       const int strip = std::min(rows, box.bottom - top + 1);
       uint32_t* to = image_.get();
       for (int y = top; y < top + strip; ++y, to += width) {
-        const uint8_t* from = page.Row(y) + box.left;
-        for (int x = 0; x < width; ++x) to[x] = colours_[from[x]];
+        const T* from = page.RowOf<T>(y) + box.left;
+        if constexpr (sizeof(T) == 1)
+          for (int x = 0; x < width; ++x) to[x] = colours_[from[x]];
+        else
+          for (int x = 0; x < width; ++x) to[x] = CanvasColour(from[x]);
       }
       browser::PutImage(image_.get(), width, strip, box.left, top);
     }
-    browser::FramePut();
   }
 
   const Screen& screen_;

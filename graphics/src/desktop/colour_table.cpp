@@ -32,6 +32,11 @@ void PackAs(const uint8_t* indices, int count, const std::array<std::array<uint8
   for (; x < count; ++x) std::memcpy(out + N * x, bytes[indices[x]].data(), N);
 }
 
+// The level of `levels` (evenly spread from 0 to 255) nearest to `value`.
+uint32_t CubeLevel(uint8_t value, int levels) {
+  return static_cast<uint32_t>((value * (levels - 1) + 127) / 255);
+}
+
 }  // namespace
 
 uint32_t ChannelLevel(uint8_t value, int bits) {
@@ -65,6 +70,77 @@ void PixelBytes::Pack(const uint8_t* indices, int count, uint8_t* out) const {
     default:
       return PackAs<4>(indices, count, bytes_, out);
   }
+}
+
+int CubeLevels(int entries) {
+  int levels = 1;
+  while (levels < 6 && (levels + 1) * (levels + 1) * (levels + 1) <= entries) ++levels;
+  return levels;
+}
+
+std::vector<Rgb> CubeColours(int levels) {
+  std::vector<Rgb> colours;
+  const int top = std::max(levels - 1, 1);
+  auto value = [&](int level) { return static_cast<uint8_t>((level * 255 + top / 2) / top); };
+  for (int r = 0; r < levels; ++r)
+    for (int g = 0; g < levels; ++g)
+      for (int b = 0; b < levels; ++b) colours.push_back(Rgb{value(r), value(g), value(b)});
+  return colours;
+}
+
+ColourBytes::ColourBytes(const ChannelMasks& masks, int bytes_per_pixel, bool msb_first)
+    : bytes_per_pixel_(bytes_per_pixel) {
+  for (int v = 0; v < 256; ++v) {
+    const auto value = static_cast<uint8_t>(v);
+    red_[v] = InPlace(value, masks.red);
+    green_[v] = InPlace(value, masks.green);
+    blue_[v] = InPlace(value, masks.blue);
+  }
+  Choose(false, msb_first);
+  // The pixel is the colour itself, stored as the machine stores it: rows are copied.
+  if (masks.red == 0xFF0000 && masks.green == 0xFF00 && masks.blue == 0xFF &&
+      bytes_per_pixel == 4 && msb_first == (std::endian::native == std::endian::big))
+    pack_ = &Copy;
+}
+
+ColourBytes::ColourBytes(int levels, std::span<const uint32_t> cells, int bytes_per_pixel,
+                         bool msb_first)
+    : bytes_per_pixel_(bytes_per_pixel), cells_(cells.begin(), cells.end()) {
+  for (int v = 0; v < 256; ++v) {
+    const uint32_t level = CubeLevel(static_cast<uint8_t>(v), levels);
+    red_[v] = level * static_cast<uint32_t>(levels * levels);
+    green_[v] = level * static_cast<uint32_t>(levels);
+    blue_[v] = level;
+  }
+  Choose(true, msb_first);
+}
+
+void ColourBytes::Choose(bool cube, bool msb_first) {
+  static constexpr PackFunction kChoices[4][2][2] = {
+      {{&PackAs<1, false, false>, &PackAs<1, false, true>},
+       {&PackAs<1, true, false>, &PackAs<1, true, true>}},
+      {{&PackAs<2, false, false>, &PackAs<2, false, true>},
+       {&PackAs<2, true, false>, &PackAs<2, true, true>}},
+      {{&PackAs<3, false, false>, &PackAs<3, false, true>},
+       {&PackAs<3, true, false>, &PackAs<3, true, true>}},
+      {{&PackAs<4, false, false>, &PackAs<4, false, true>},
+       {&PackAs<4, true, false>, &PackAs<4, true, true>}},
+  };
+  pack_ = kChoices[std::clamp(bytes_per_pixel_, 1, 4) - 1][msb_first ? 1 : 0][cube ? 1 : 0];
+}
+
+template <int N, bool kMsbFirst, bool kCube>
+void ColourBytes::PackAs(const ColourBytes& t, const uint32_t* colours, int count, uint8_t* out) {
+  for (int x = 0; x < count; ++x, out += N) {
+    const uint32_t c = colours[x];
+    uint32_t v = t.red_[c >> 16 & 255] + t.green_[c >> 8 & 255] + t.blue_[c & 255];
+    if constexpr (kCube) v = t.cells_[v];
+    for (int b = 0; b < N; ++b) out[b] = static_cast<uint8_t>(v >> 8 * (kMsbFirst ? N - 1 - b : b));
+  }
+}
+
+void ColourBytes::Copy(const ColourBytes&, const uint32_t* colours, int count, uint8_t* out) {
+  std::memcpy(out, colours, static_cast<size_t>(count) * 4);
 }
 
 }  // namespace graph::desktop

@@ -2,12 +2,14 @@
 // painter (x11_painter.cpp) without the display server, so that every format
 // can be tested offscreen. A new palette costs one pass over 256 entries
 // (Map); a row of indices then becomes a row of image bytes by table look-up.
+// True colours become image bytes the same way, a table per channel.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "surface/palette.h"
 
@@ -46,6 +48,49 @@ class PixelBytes {
   int bytes_per_pixel_;
   bool msb_first_;
   std::array<std::array<uint8_t, 4>, 256> bytes_{};
+};
+
+// The fixed colour cube true colours are shown through on a colour-mapped
+// screen: `levels` levels a channel (as many as `entries` cells hold, at most
+// 6), evenly spread from 0 to 255; entry r * levels^2 + g * levels + b.
+int CubeLevels(int entries);
+std::vector<Rgb> CubeColours(int levels);
+
+// True colours (0x00RRGGBB) as a window's pixels, the way picked once as the
+// painter is set up: on a direct-colour visual each channel at its nearest
+// level in its mask's place (exact at 8 bits a channel or more, to their
+// precision at fewer); on a colour-mapped one the nearest colour of the cube,
+// entry i being pixel value `cells[i]`. Rows become image bytes as
+// PixelBytes makes them (`bytes_per_pixel` 1 to 4, in the server's order).
+class ColourBytes {
+ public:
+  ColourBytes(const ChannelMasks& masks, int bytes_per_pixel, bool msb_first);
+  ColourBytes(int levels, std::span<const uint32_t> cells, int bytes_per_pixel, bool msb_first);
+
+  int BytesPerPixel() const { return bytes_per_pixel_; }
+
+  uint32_t Pixel(uint32_t colour) const {
+    const uint32_t v = red_[colour >> 16 & 255] + green_[colour >> 8 & 255] + blue_[colour & 255];
+    return cells_.empty() ? v : cells_[v];
+  }
+
+  // `count` colours as `count` pixels of an image row.
+  void Pack(const uint32_t* colours, int count, uint8_t* out) const {
+    pack_(*this, colours, count, out);
+  }
+
+ private:
+  using PackFunction = void (*)(const ColourBytes&, const uint32_t*, int, uint8_t*);
+  template <int N, bool kMsbFirst, bool kCube>
+  static void PackAs(const ColourBytes& t, const uint32_t* colours, int count, uint8_t* out);
+  static void Copy(const ColourBytes& t, const uint32_t* colours, int count, uint8_t* out);
+  void Choose(bool cube, bool msb_first);
+
+  int bytes_per_pixel_;
+  // Each channel's part of the pixel (direct) or of the cube's entry number.
+  std::array<uint32_t, 256> red_{}, green_{}, blue_{};
+  std::vector<uint32_t> cells_;  // the cube's pixel values; empty on a direct visual
+  PackFunction pack_ = nullptr;
 };
 
 }  // namespace graph::desktop

@@ -14,7 +14,7 @@ namespace graph::desktop {
 namespace {
 
 // Through SDL's window surface: SDL keeps a window-sized framebuffer and
-// converts the indices into it on every blit.
+// converts the indices, or the true colours, into it on every blit.
 class SurfacePainter final : public WindowPainter {
  public:
   SurfacePainter(SDL_Window* window, int scale) : window_(window), scale_(scale) {}
@@ -55,19 +55,22 @@ class SurfacePainter final : public WindowPainter {
  private:
   static void Black(SDL_Surface* s) { SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0)); }
 
-  // The copy as an SDL surface over its own pixels, in its palette.
+  // The copy as an SDL surface over its own pixels, in its palette; a
+  // true-colour copy's pixels are SDL's 32-bit RGB format as they are.
   bool Wrap(const SurfaceCopy& copy) {
     if (wrapped_ != &copy) {
       if (source_ != nullptr) SDL_FreeSurface(source_);
       wrapped_ = &copy;
-      source_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(copy.Pixels()),
-                                                   copy.Width(), copy.Height(), 8, copy.Stride(),
-                                                   SDL_PIXELFORMAT_INDEX8);
+      source_ = SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<uint8_t*>(copy.Pixels()), copy.Width(), copy.Height(),
+          copy.TrueColour() ? 32 : 8, copy.Stride(),
+          copy.TrueColour() ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_INDEX8);
       version_ = copy.ColoursVersion() - 1;
     }
     if (source_ == nullptr) return false;
     if (version_ == copy.ColoursVersion()) return true;
     version_ = copy.ColoursVersion();
+    if (copy.TrueColour()) return true;
     SDL_Color colours[256];
     for (size_t i = 0; i < copy.Colours().size(); ++i) {
       const Rgb& c = copy.Colours()[i];
@@ -106,11 +109,12 @@ bool X11Window(SDL_Window* window, Display*& display, Window& id) {
 
 }  // namespace
 
-std::unique_ptr<WindowPainter> PainterFor(SDL_Window* window, int scale, std::string& why) {
+std::unique_ptr<WindowPainter> PainterFor(SDL_Window* window, int scale,
+                                          [[maybe_unused]] bool true_colour, std::string& why) {
 #ifdef GRAPH_HAVE_X11
   Display* display;
   Window id;
-  if (X11Window(window, display, id)) return MakeX11Painter(display, id, scale, why);
+  if (X11Window(window, display, id)) return MakeX11Painter(display, id, scale, true_colour, why);
 #endif
   // SDL's window surface must at least exist for this window's pixel format.
   SDL_ClearError();

@@ -11,11 +11,12 @@
 
 namespace graph::desktop {
 
-// The painter for `window`, each page pixel a `scale` x `scale` block: straight to the display
-// server on X11 (x11_painter.h), which needs no window-sized buffer in between; through SDL's
-// window surface elsewhere. Null, with the reason in `why`, when the window cannot be painted at
-// all.
-std::unique_ptr<WindowPainter> PainterFor(SDL_Window* window, int scale, std::string& why);
+// The painter for `window`, each page pixel a `scale` x `scale` block, of palette copies or with
+// `true_colour` of true-colour ones: straight to the display server on X11 (x11_painter.h), which
+// needs no window-sized buffer in between; through SDL's window surface elsewhere. Null, with the
+// reason in `why`, when the window cannot be painted at all.
+std::unique_ptr<WindowPainter> PainterFor(SDL_Window* window, int scale, bool true_colour,
+                                          std::string& why);
 
 // Sets SDL up to make the next windows in the visual the desktop is shown in,
 // where the window system has visuals; `window` is one on the same display.

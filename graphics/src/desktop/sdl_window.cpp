@@ -151,6 +151,7 @@ class SdlWindowSystem final : public WindowSystem {
 
   bool Open(const Mode& mode, const SurfaceCopy& copy, std::string& why) override {
     scale_ = ScaleFor(mode, measured_w_, measured_h_);
+    true_colour_ = copy.TrueColour();
     // Centred where it fits; a window larger than the desktop from its top-left corner.
     const int w = mode.width * scale_, h = mode.height * scale_;
     const bool made =
@@ -262,7 +263,7 @@ class SdlWindowSystem final : public WindowSystem {
                             : "SDL gave no reason";
       return false;
     }
-    painter_ = PainterFor(window_, scale_, why);
+    painter_ = PainterFor(window_, scale_, true_colour_, why);
     if (painter_ == nullptr) return false;
     SDL_ShowWindow(window_);
     painter_->Clear();
@@ -365,6 +366,7 @@ class SdlWindowSystem final : public WindowSystem {
   SDL_Window* window_ = nullptr;
   std::array<uint8_t, SDL_NUM_SCANCODES> pressed_{};  // by SDL scan code: what its press set
   std::unique_ptr<WindowPainter> painter_;
+  bool true_colour_ = false;  // the window to make shows a true-colour copy
   const SurfaceCopy* copy_ = nullptr;
   std::string title_ = kWindowTitle;
   Uint32 painted_at_ = 0;

@@ -232,10 +232,18 @@ class Win32WindowSystem final : public WindowSystem {
   // Puts `area` of the copy at the same place of the client area. The
   // window's image is a 32-bit bitmap of the copy's size, the format the
   // system shows without a colour table to look up: only `area` of it is
-  // converted, then put.
+  // converted, then put. A true-colour copy is that bitmap already.
   void Blit(HDC dc, Rect area) {
     if (copy_ == nullptr) return;
     const int width = copy_->Width(), height = copy_->Height();
+    if (copy_->TrueColour()) {
+      area = area.Intersect(copy_->Whole());
+      if (!area.Empty())
+        Put(dc, area,
+            reinterpret_cast<const uint32_t*>(copy_->Pixels()) +
+                static_cast<size_t>(area.top) * width);
+      return;
+    }
     if (image_.size() != static_cast<size_t>(width) * height) {
       image_.assign(static_cast<size_t>(width) * height, 0);
       colours_version_ = copy_->ColoursVersion() - 1;
@@ -246,20 +254,26 @@ class Win32WindowSystem final : public WindowSystem {
     }
     area = area.Intersect(copy_->Whole());
     if (area.Empty()) return;
-    const int x = area.left, y = area.top, w = area.right - x + 1, h = area.bottom - y + 1;
+    const int x = area.left, y = area.top, w = area.right - x + 1;
     for (int row = y; row <= area.bottom; ++row) {
       const uint8_t* from = copy_->Row(row) + x;
       uint32_t* to = image_.data() + static_cast<size_t>(row) * width + x;
       for (int i = 0; i < w; ++i) to[i] = pixel_[from[i]];
     }
+    Put(dc, area, image_.data() + static_cast<size_t>(y) * width);
+  }
+
+  // Puts `area` from `rows`, the bitmap's rows of 0x00RRGGBB from the area's
+  // first on, the copy's width apart.
+  void Put(HDC dc, const Rect& area, const uint32_t* rows) {
+    const int x = area.left, y = area.top, w = area.right - x + 1, h = area.bottom - y + 1;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biWidth = copy_->Width();
     info.bmiHeader.biHeight = -h;  // top-down: the area's rows from its first on
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    const uint32_t* rows = image_.data() + static_cast<size_t>(y) * width;
     if (scale_ == 1) {
       SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(w), static_cast<DWORD>(h), x, 0, 0,
                         static_cast<UINT>(h), rows, &info, DIB_RGB_COLORS);

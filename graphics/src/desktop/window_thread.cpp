@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backend/screen_modes.h"
+#include "graph/graph.h"
 
 namespace graph::desktop {
 
@@ -269,7 +270,7 @@ bool WindowThread::MakeWindow(const Mode& mode) noexcept {
   char reason[256] = "";
   try {
     std::string why;
-    copy = std::make_unique<SurfaceCopy>(mode.width, mode.height);
+    copy = std::make_unique<SurfaceCopy>(mode.width, mode.height, mode.colours == TrueColours);
     if (!copy->Ok()) throw std::bad_alloc();
     if (!system_->Open(mode, *copy, why)) {
       copy.reset();
@@ -380,6 +381,7 @@ void WindowThread::ShowChanges() {
   TileMarks& differs = differs_[page];
   // A new mode whose window is still to be made: the next window takes it.
   const bool fits = from.width == copy_->Width() && from.height == copy_->Height() &&
+                    from.true_colour == copy_->TrueColour() &&
                     marks.Columns() == differs.Columns() && marks.Rows() == differs.Rows();
   if (fits) {
     copy_->Recolour(screen_->colours);

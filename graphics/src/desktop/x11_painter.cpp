@@ -223,8 +223,10 @@ class X11Painter final : public WindowPainter {
   // quarter slower; bench/animation).
   static constexpr int kBandRows = 32;
 
-  X11Painter(Display* display, Window window, const XWindowAttributes& attributes, int scale)
+  X11Painter(Display* display, Window window, const XWindowAttributes& attributes, int scale,
+             bool true_colour)
       : scale_(scale),
+        true_colour_(true_colour),
         display_(display),
         window_(window),
         visual_(attributes.visual),
@@ -261,9 +263,13 @@ class X11Painter final : public WindowPainter {
     } else {
       ReadFixedColours();
     }
+    if (true_colour_ && colours_ != Colours::kDirect) MapCube();
     if (!MakeBand(std::max(attributes.width, 1), why)) return false;
     gc_ = XCreateGC(display_, window_, 0, nullptr);
-    MapPalette(DefaultPalette());
+    if (true_colour_)
+      XSetWindowBackground(display_, window_, colour_bytes_->Pixel(0));
+    else
+      MapPalette(DefaultPalette());
     if (own_colour_map_) {
       XSetWindowColormap(display_, window_, colour_map_);
       if (!WindowManagerRuns(display_, attributes.root)) XInstallColormap(display_, colour_map_);
@@ -277,16 +283,38 @@ class X11Painter final : public WindowPainter {
   }
 
   void Paint(const SurfaceCopy& copy, const Rect& requested) override {
-    if (ConnectionLost(display_)) return;
+    if (ConnectionLost(display_) || copy.TrueColour() != true_colour_) return;
     Rect area = requested;
     // A new palette: the colour map takes it at once; pixel values that
     // changed are painted again everywhere.
-    if (copy.ColoursVersion() != version_) {
+    if (!true_colour_ && copy.ColoursVersion() != version_) {
       version_ = copy.ColoursVersion();
       if (MapPalette(copy.Colours())) area = copy.Whole();
     }
     area = area.Intersect(copy.Whole());
     if (area.Empty()) return;
+    // The copy's kind picks the code once.
+    if (true_colour_)
+      PaintArea<uint32_t>(copy, area);
+    else
+      PaintArea<uint8_t>(copy, area);
+  }
+
+  // The server paints the background as it maps the window.
+  void Clear() override {}
+
+ private:
+  // Row y of the copy as pixels of type T.
+  template <typename T>
+  static const T* CopyRow(const SurfaceCopy& copy, int y) {
+    if constexpr (sizeof(T) == 1)
+      return copy.Row(y);
+    else
+      return copy.ColourRow(y);
+  }
+
+  template <typename T>
+  void PaintArea(const SurfaceCopy& copy, const Rect& area) {
     const int w = area.right - area.left + 1, s = scale_, width = w * s;
     if (width > band_->width) {
       std::string why;
@@ -308,7 +336,7 @@ class X11Painter final : public WindowPainter {
         const int rows = std::min(band, area.bottom + 1 - top);
         const int slot = shared_->Acquire();
         for (int y = 0; y < rows; ++y)
-          PackScaled(copy.Row(top + y) + area.left, w, shared_->Row(slot, y * s),
+          PackScaled(CopyRow<T>(copy, top + y) + area.left, w, shared_->Row(slot, y * s),
                      shared_->BytesPerLine());
         if (ConnectionLost(display_)) return;
         shared_->Put(window_, gc_, slot, area.left * s, top * s, width, rows * s);
@@ -319,7 +347,7 @@ class X11Painter final : public WindowPainter {
     const int band = std::max(1, kBandRows / s);
     for (int top = area.top; top <= area.bottom; top += band) {
       const int rows = std::min(band, area.bottom + 1 - top);
-      for (int y = 0; y < rows; ++y) PutRow(copy.Row(top + y) + area.left, w, y * s);
+      for (int y = 0; y < rows; ++y) PutRow(CopyRow<T>(copy, top + y) + area.left, w, y * s);
       XPutImage(display_, window_, gc_, band_, 0, 0, area.left * s, top * s,
                 static_cast<unsigned>(width), static_cast<unsigned>(rows * s));
       if (ConnectionLost(display_)) return;
@@ -327,10 +355,6 @@ class X11Painter final : public WindowPainter {
     XFlush(display_);
   }
 
-  // The server paints the background as it maps the window.
-  void Clear() override {}
-
- private:
   // Our own colour map, every cell writable.
   bool MakeOwnColourMap() {
     colour_map_ = XCreateColormap(display_, window_, visual_, AllocAll);
@@ -368,6 +392,31 @@ class X11Painter final : public WindowPainter {
     fixed_.resize(cells.size());
     for (size_t i = 0; i < cells.size(); ++i)
       fixed_[i] = Rgb{Narrow(cells[i].red), Narrow(cells[i].green), Narrow(cells[i].blue)};
+  }
+
+  // The colour cube true colours are shown through on a colour-mapped visual:
+  // stored in the first cells of our colour map, or each of its colours as
+  // the nearest one a fixed colour map holds.
+  void MapCube() {
+    cube_levels_ =
+        colours_ == Colours::kWritable ? CubeLevels(std::max(visual_->map_entries, 1)) : 6;
+    const std::vector<Rgb> cube = CubeColours(cube_levels_);
+    cube_cells_.resize(cube.size());
+    if (colours_ == Colours::kFixed) {
+      for (size_t i = 0; i < cube.size(); ++i)
+        cube_cells_[i] = static_cast<uint32_t>(NearestColour(cube[i], fixed_));
+      return;
+    }
+    std::vector<XColor> stored(cube.size());
+    for (size_t i = 0; i < cube.size(); ++i) {
+      stored[i].pixel = i;
+      stored[i].red = Wide(cube[i].r);
+      stored[i].green = Wide(cube[i].g);
+      stored[i].blue = Wide(cube[i].b);
+      stored[i].flags = DoRed | DoGreen | DoBlue;
+      cube_cells_[i] = static_cast<uint32_t>(i);
+    }
+    XStoreColors(display_, colour_map_, stored.data(), static_cast<int>(stored.size()));
   }
 
   // Computes the 256 pixel values of `palette` (and stores it in a writable
@@ -421,11 +470,16 @@ class X11Painter final : public WindowPainter {
     }
     band_->data = band_data_.get();
     const int bpp = band_->bits_per_pixel;
+    const bool msb_first = band_->byte_order == MSBFirst;
     bytes_.reset();
     if (bpp % 8 == 0 && bpp >= 8 && bpp <= 32) {
-      bytes_.emplace(bpp / 8, band_->byte_order == MSBFirst);
+      bytes_.emplace(bpp / 8, msb_first);
       bytes_->Map(pixels_);
     }
+    if (true_colour_ && colours_ == Colours::kDirect)
+      colour_bytes_.emplace(masks_, bpp / 8, msb_first);
+    else if (true_colour_)
+      colour_bytes_.emplace(cube_levels_, cube_cells_, bpp / 8, msb_first);
     return true;
   }
 
@@ -436,7 +490,7 @@ class X11Painter final : public WindowPainter {
     band_ = nullptr;
   }
 
-  // The `count` indices widened to the scale: each repeated scale_ times.
+  // The `count` indices or colours widened to the scale: each repeated scale_ times.
   const uint8_t* Widened(const uint8_t* indices, int count) {
     if (scale_ == 1) return indices;
     widened_.resize(static_cast<size_t>(count) * scale_);
@@ -444,25 +498,48 @@ class X11Painter final : public WindowPainter {
     for (int x = 0; x < count; ++x, out += scale_) std::memset(out, indices[x], scale_);
     return widened_.data();
   }
+  const uint32_t* Widened(const uint32_t* colours, int count) {
+    if (scale_ == 1) return colours;
+    widened_colours_.resize(static_cast<size_t>(count) * scale_);
+    uint32_t* out = widened_colours_.data();
+    for (int x = 0; x < count; ++x, out += scale_) std::fill_n(out, scale_, colours[x]);
+    return widened_colours_.data();
+  }
 
-  // `count` indices as scale_ rows of pixels from `out` on, `stride` bytes
-  // apart, each index a block of scale_ pixels (whole-byte formats).
-  void PackScaled(const uint8_t* indices, int count, uint8_t* out, int stride) {
+  // A row of pixels as image bytes (whole-byte formats), and one pixel's value.
+  void Pack(const uint8_t* indices, int count, uint8_t* out) const {
+    bytes_->Pack(indices, count, out);
+  }
+  void Pack(const uint32_t* colours, int count, uint8_t* out) const {
+    colour_bytes_->Pack(colours, count, out);
+  }
+  uint32_t PixelOf(uint8_t index) const {
+    return pixels_[index];
+  }
+  uint32_t PixelOf(uint32_t colour) const {
+    return colour_bytes_->Pixel(colour);
+  }
+
+  // `count` indices or colours as scale_ rows of pixels from `out` on,
+  // `stride` bytes apart, each a block of scale_ pixels (whole-byte formats).
+  template <typename T>
+  void PackScaled(const T* from, int count, uint8_t* out, int stride) {
     const int width = count * scale_;
-    bytes_->Pack(Widened(indices, count), width, out);
+    Pack(Widened(from, count), width, out);
     const size_t size = static_cast<size_t>(width) * bytes_->BytesPerPixel();
     for (int k = 1; k < scale_; ++k) std::memcpy(out + static_cast<size_t>(k) * stride, out, size);
   }
 
-  // Rows y to y + scale_ - 1 of the band from `count` indices. Formats of
-  // whole bytes by table; the rare ones of less than a byte a pixel through
-  // Xlib.
-  void PutRow(const uint8_t* indices, int count, int y) {
+  // Rows y to y + scale_ - 1 of the band from `count` indices or colours.
+  // Formats of whole bytes by table; the rare ones of less than a byte a
+  // pixel through Xlib.
+  template <typename T>
+  void PutRow(const T* from, int count, int y) {
     uint8_t* row =
         reinterpret_cast<uint8_t*>(band_->data) + static_cast<size_t>(y) * band_->bytes_per_line;
-    if (bytes_) return PackScaled(indices, count, row, band_->bytes_per_line);
-    const uint8_t* wide = Widened(indices, count);
-    for (int x = 0; x < count * scale_; ++x) XPutPixel(band_, x, y, pixels_[wide[x]]);
+    if (bytes_) return PackScaled(from, count, row, band_->bytes_per_line);
+    const T* wide = Widened(from, count);
+    for (int x = 0; x < count * scale_; ++x) XPutPixel(band_, x, y, PixelOf(wide[x]));
     const size_t size = static_cast<size_t>(band_->bytes_per_line);
     for (int k = 1; k < scale_; ++k) std::memcpy(row + k * size, row, size);
   }
@@ -476,7 +553,9 @@ class X11Painter final : public WindowPainter {
   }
 
   int scale_;
+  bool true_colour_;  // paints true-colour copies
   std::vector<uint8_t> widened_;
+  std::vector<uint32_t> widened_colours_;
   uint32_t version_ = 0;  // of the colours mapped; a new copy starts with the default ones
   Display* display_;
   Window window_;
@@ -492,6 +571,11 @@ class X11Painter final : public WindowPainter {
   XImage* band_ = nullptr;
   std::unique_ptr<char[]> band_data_;
   std::optional<PixelBytes> bytes_;
+  // True colour: the cube's levels and cells on a colour-mapped visual, and
+  // the colours as image bytes.
+  int cube_levels_ = 6;
+  std::vector<uint32_t> cube_cells_;
+  std::optional<ColourBytes> colour_bytes_;
 #ifdef GRAPH_HAVE_XSHM
   static constexpr uint64_t kShareAfterWholes = 4;
   std::unique_ptr<SharedBands> shared_;
@@ -504,14 +588,14 @@ class X11Painter final : public WindowPainter {
 }  // namespace
 
 std::unique_ptr<WindowPainter> MakeX11Painter(Display* display, Window window, int scale,
-                                              std::string& why) {
+                                              bool true_colour, std::string& why) {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, window, &attributes)) {
     why = "the display server does not know the window";
     return nullptr;
   }
-  auto painter =
-      std::make_unique<X11Painter>(display, window, attributes, std::clamp(scale, 1, kMaxScale));
+  auto painter = std::make_unique<X11Painter>(display, window, attributes,
+                                              std::clamp(scale, 1, kMaxScale), true_colour);
   if (!painter->SetUp(attributes, why)) return nullptr;
   return painter;
 }

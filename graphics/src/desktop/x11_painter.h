@@ -14,9 +14,11 @@ namespace graph::desktop {
 // block (1 to kMaxScale), its colours set up for the window's visual: true
 // colour of any channel widths, direct colour and pseudo-colour through a
 // colour map of the painter's own, fixed colour maps through their nearest
-// colours. Null, with the reason in `why`, when it cannot paint there.
+// colours. With `true_colour` it paints true-colour copies: each channel at
+// the visual's precision, or on a colour-mapped visual through a fixed colour
+// cube. Null, with the reason in `why`, when it cannot paint there.
 std::unique_ptr<WindowPainter> MakeX11Painter(Display* display, Window window, int scale,
-                                              std::string& why);
+                                              bool true_colour, std::string& why);
 
 // The visual the library's windows ask for on `display`: the screen's default
 // one, the visual the desktop itself is shown in.

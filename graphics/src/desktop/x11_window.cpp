@@ -118,7 +118,7 @@ class X11WindowSystem final : public WindowSystem {
   bool Open(const Mode& mode, const SurfaceCopy& copy, std::string& why) override {
     scale_ = ScaleFor(mode, measured_width_, measured_height_);
     if (Create(mode, scale_, why)) {
-      painter_ = MakeX11Painter(display_, window_, scale_, why);
+      painter_ = MakeX11Painter(display_, window_, scale_, copy.TrueColour(), why);
       // On the screen when graphics are open; its Expose events wait in the queue.
       if (painter_ != nullptr) Mapped();
     }
