@@ -82,14 +82,6 @@ inline constexpr uint32_t kExactColour = 0x01000000;
 inline constexpr bool IsExact(uint32_t colour) {
   return colour >= kExactColour;
 }
-inline constexpr Rgb RgbOf(uint32_t colour) {
-  return {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
-          static_cast<uint8_t>(colour)};
-}
-// A colour as a true-colour page holds it, 0x00RRGGBB.
-inline constexpr uint32_t PageRgb(const Rgb& c) {
-  return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
-}
 
 // What every call needs of the state that changes only when the state does:
 // worked out again by Recache whenever graphics open or close, the mode,
@@ -176,7 +168,7 @@ struct GraphState {
   // index 0 the background colour.
   uint32_t TrueInk(uint32_t c) const {
     if (IsExact(c)) return c & 0xFFFFFF;
-    return PageRgb(screen.colours[c & 0xFF]);
+    return PackedRgb(screen.colours[c & 0xFF]);
   }
   // A value the page holds as the queries give it: an index as it is, a
   // true-colour pixel as an exact colour.

@@ -224,9 +224,7 @@ class Win32WindowSystem final : public WindowSystem {
   void SetColours(const SurfaceCopy& copy) {
     const Palette& palette = copy.Colours();
     colours_version_ = copy.ColoursVersion();
-    for (size_t i = 0; i < palette.size(); ++i)
-      pixel_[i] = static_cast<uint32_t>(palette[i].r) << 16 |
-                  static_cast<uint32_t>(palette[i].g) << 8 | palette[i].b;
+    for (size_t i = 0; i < palette.size(); ++i) pixel_[i] = PackedRgb(palette[i]);
   }
 
   // Puts `area` of the copy at the same place of the client area. The

@@ -121,7 +121,7 @@ struct PictureWriter {
       if constexpr (sizeof(T) == 1)
         *out++ = (*nearest)(in[0], in[1], in[2]);
       else
-        *out++ = uint32_t{in[0]} << 16 | uint32_t{in[1]} << 8 | in[2];
+        *out++ = PackedRgb({in[0], in[1], in[2]});
     }
   }
   // The picture's pixel under page pixel (x, y).

@@ -13,6 +13,15 @@ namespace graph {
 
 using Palette = std::array<Rgb, 256>;
 
+// A colour as one number, 0x00RRGGBB (as a true-colour page holds it), and back.
+inline constexpr uint32_t PackedRgb(const Rgb& c) {
+  return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+}
+inline constexpr Rgb RgbOf(uint32_t colour) {
+  return {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+          static_cast<uint8_t>(colour)};
+}
+
 // 0 black, 1-14 the classic colours, 15 white; 16-255 a fixed spread of colours.
 const Palette& DefaultPalette();
 
@@ -31,7 +40,7 @@ class NearestColours {
   }
 
   uint8_t operator()(uint8_t r, uint8_t g, uint8_t b) {
-    const uint32_t key = uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+    const uint32_t key = PackedRgb({r, g, b});
     const uint32_t slot = (key * 2654435761u) >> (32 - kSlotBits);
     if (keys_[slot] != key) {
       keys_[slot] = key;
