@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "backend/screen_modes.h"
@@ -491,19 +492,14 @@ class X11Painter final : public WindowPainter {
   }
 
   // The `count` indices or colours widened to the scale: each repeated scale_ times.
-  const uint8_t* Widened(const uint8_t* indices, int count) {
-    if (scale_ == 1) return indices;
-    widened_.resize(static_cast<size_t>(count) * scale_);
-    uint8_t* out = widened_.data();
-    for (int x = 0; x < count; ++x, out += scale_) std::memset(out, indices[x], scale_);
-    return widened_.data();
-  }
-  const uint32_t* Widened(const uint32_t* colours, int count) {
-    if (scale_ == 1) return colours;
-    widened_colours_.resize(static_cast<size_t>(count) * scale_);
-    uint32_t* out = widened_colours_.data();
-    for (int x = 0; x < count; ++x, out += scale_) std::fill_n(out, scale_, colours[x]);
-    return widened_colours_.data();
+  template <typename T>
+  const T* Widened(const T* from, int count) {
+    if (scale_ == 1) return from;
+    std::vector<T>& wide = std::get<std::vector<T>>(widened_);
+    wide.resize(static_cast<size_t>(count) * scale_);
+    T* out = wide.data();
+    for (int x = 0; x < count; ++x, out += scale_) std::fill_n(out, scale_, from[x]);
+    return wide.data();
   }
 
   // A row of pixels as image bytes (whole-byte formats), and one pixel's value.
@@ -553,9 +549,8 @@ class X11Painter final : public WindowPainter {
   }
 
   int scale_;
-  bool true_colour_;  // paints true-colour copies
-  std::vector<uint8_t> widened_;
-  std::vector<uint32_t> widened_colours_;
+  bool true_colour_;                                                 // paints true-colour copies
+  std::tuple<std::vector<uint8_t>, std::vector<uint32_t>> widened_;  // of either kind
   uint32_t version_ = 0;  // of the colours mapped; a new copy starts with the default ones
   Display* display_;
   Window window_;
