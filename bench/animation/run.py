@@ -3,6 +3,8 @@
 the hidden page and flipped in the library's window, against the Xlib floor
 putting as many full-window images into a window of the same size through
 shared memory (MIT-SHM), each after the server completed the one before.
+A second floor also fills each image with a colour before putting it: the
+least drawing a new full frame takes, shown for comparison (no target).
 
     bench/animation/run.py [BUILD_DIR] [--frames N] [--runs N] [--true-colour]
 
@@ -67,6 +69,7 @@ def main():
     server, env = start_screen(SCREEN)
     try:
         paced, unpaced, shown, floors, hidden, palette = [], [], [], [], [], []
+        drawn_floors = []
         cpus, own_cpus = [], []  # each run's CPU per frame, ours over the floor's
         size = None
         for _ in range(args.runs):  # interleaved, so load changes hit both alike
@@ -89,6 +92,8 @@ def main():
             floor_seconds, floor_cpu, floor_server_cpu = run(
                 [floor] + size + [str(args.frames), pid], env).split()
             floors.append(args.frames / float(floor_seconds))
+            drawn_seconds = run([floor] + size + [str(args.frames), pid, "drawn"], env).split()[0]
+            drawn_floors.append(args.frames / float(drawn_seconds))
             own_cpus.append(float(cpu) / max(float(floor_cpu), 1e-6))
             cpus.append((float(cpu) + float(server_cpu)) /
                         max(float(floor_cpu) + float(floor_server_cpu), 1e-6))
@@ -105,6 +110,7 @@ def main():
              args.frames, args.runs))
     print("%-34s %10s %8s" % ("", "frames/s", "floor/x"))
     rows = (("Xlib floor: full-window images", floor_fps),
+            ("Xlib, each image filled first", statistics.median(drawn_floors)),
             ("library, paced: every frame shown", statistics.median(paced)),
             ("library, unpaced: frames drawn", statistics.median(unpaced)),
             ("library, unpaced: frames seen", statistics.median(shown)))
@@ -117,6 +123,9 @@ def main():
     ratio, cpu = statistics.median(ratios), statistics.median(cpus)
     print("paced frames against the floor, run by run: %s"
           % " ".join("%.2f" % r for r in sorted(ratios)))
+    print("paced frames against the filled-first floor, run by run: %s"
+          % " ".join("%.2f" % (d / p) for d, p in sorted(zip(drawn_floors, paced),
+                                                        key=lambda r: r[0] / r[1])))
     print("paced CPU per frame against the floor's, with the server's, run by run: %s"
           % " ".join("%.2f" % r for r in sorted(cpus)))
     print("the same, the programs' own alone (the floor's is a wait): %s"

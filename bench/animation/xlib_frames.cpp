@@ -3,15 +3,19 @@
 // another, each waiting for the server's completion event before the image
 // is used again (32-bit pixels, the window's own visual). Prints the seconds
 // they took, to the completion of the last, the process's CPU seconds, and
-// those of the X server with process id SERVER_PID (0 without one).
-//   xlib_frames WIDTH HEIGHT FRAMES [SERVER_PID]
+// those of the X server with process id SERVER_PID (0 without one). With
+// `drawn`, each image is first filled with a colour of its own: the least
+// drawing a new full frame takes before it is put.
+//   xlib_frames WIDTH HEIGHT FRAMES [SERVER_PID [drawn]]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,8 +24,9 @@
 #include "process_cpu.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4 && argc != 5) return 2;
-  const char* server = argc == 5 ? argv[4] : nullptr;
+  if (argc < 4 || argc > 6) return 2;
+  const char* server = argc >= 5 ? argv[4] : nullptr;
+  const bool drawn = argc == 6 && std::strcmp(argv[5], "drawn") == 0;
   const int width = std::atoi(argv[1]), height = std::atoi(argv[2]), frames = std::atoi(argv[3]);
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr || !XShmQueryExtension(display)) return 1;
@@ -54,7 +59,9 @@ int main(int argc, char** argv) {
   const std::clock_t cpu = std::clock();
   const double server_cpu = ProcessCpuSeconds(server);
   const auto start = std::chrono::steady_clock::now();
+  const size_t words = static_cast<size_t>(image->bytes_per_line) / 4 * height;
   for (int n = 0; n < frames; ++n) {
+    if (drawn) std::fill_n(reinterpret_cast<uint32_t*>(image->data), words, 0x010203u * (n & 63));
     XShmPutImage(display, window, DefaultGC(display, screen), image, 0, 0, 0, 0, width, height,
                  True);
     for (XEvent event;;) {
