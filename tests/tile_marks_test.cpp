@@ -1,6 +1,6 @@
 // What a drawing call marks on its page's tiles, for a window to take: every
-// pixel it changed lies in a marked tile, and a diagonal line marks the tiles
-// along it, not the rectangle it spans.
+// pixel it changed lies in a marked tile, and an outline (a diagonal line, a
+// rectangle, a circle) marks the tiles along it, not the rectangle it spans.
 #include "surface/tile_marks.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,16 @@ TEST_F(TileMarksTest, EveryPixelADrawingChangedLiesInAMarkedTile) {
         SetLineStyle(DashedLn, 0, NormWidth);
         Line(at(0, 639), at(0, 399), at(0, 639), at(0, 399));
       },
-      [&] { Circle(at(0, 639), at(0, 399), static_cast<uint16_t>(at(1, 150))); },
+      [&] { Circle(at(0, 639), at(0, 399), static_cast<uint16_t>(at(1, 400))); },
+      [&] {
+        SetLineStyle(SolidLn, 0, ThickWidth);
+        Ellipse(at(0, 639), at(0, 399), at(0, 360), at(0, 360), static_cast<uint16_t>(at(0, 300)),
+                static_cast<uint16_t>(at(0, 300)));
+      },
+      [&] {
+        SetWriteMode(XORPut);
+        Rectangle(at(-50, 700), at(-50, 450), at(-50, 700), at(-50, 450));
+      },
       [&] {
         SetFillStyle(HatchFill, 3);
         Bar(at(0, 639), at(0, 399), at(0, 639), at(0, 399));
@@ -88,6 +97,13 @@ TEST_F(TileMarksTest, EveryPixelADrawingChangedLiesInAMarkedTile) {
         DrawPoly(4, star);
       },
       [&] { Rectangle(at(0, 639), at(0, 399), at(0, 639), at(0, 399)); },
+      [&] {
+        SetWriteMode(XORPut);
+        SetLineStyle(SolidLn, 0, ThickWidth);
+        const PointType path[] = {
+            {at(0, 639), at(0, 399)}, {at(0, 639), at(0, 399)}, {at(0, 639), at(0, 399)}};
+        DrawPoly(3, path);
+      },
   };
   auto& s = graph::State();
   for (int round = 0; round < 20; ++round) {
@@ -104,14 +120,42 @@ TEST_F(TileMarksTest, EveryPixelADrawingChangedLiesInAMarkedTile) {
   }
 }
 
-TEST_F(TileMarksTest, ADiagonalMarksTheTilesAlongItAndTheAreasCoverThemExactly) {
+TEST_F(TileMarksTest, OutlinesMarkTheTilesAlongThemNotTheirBoxes) {
   auto& s = graph::State();
   Marks& marks = s.screen.marks[s.active_page];
+  // The page is 10 x 25 tiles; the circles' box is 6 x 25 of them.
+  const int page = marks.Columns() * marks.Rows(), circle = 6 * 25;
+  const struct {
+    const char* name;
+    std::function<void()> draw;
+    int most;  // of its box's tiles
+  } outlines[] = {
+      {"diagonal", [] { Line(0, 0, kWidth - 1, kHeight - 1); }, page / 3},
+      {"XOR diagonal",
+       [] {
+         SetWriteMode(XORPut);
+         Line(0, kHeight - 1, kWidth - 1, 0);
+       },
+       page / 3},
+      {"rectangle", [] { Rectangle(0, 0, kWidth - 1, kHeight - 1); }, page / 3},
+      {"circle", [] { Circle(320, 200, 190); }, circle * 2 / 3},
+      {"thick arc",
+       [] {
+         SetLineStyle(SolidLn, 0, ThickWidth);
+         Arc(320, 200, 0, 270, 190);
+       },
+       circle * 2 / 3},
+  };
+  for (const auto& o : outlines) {
+    GraphDefaults();
+    marks.Clear();
+    o.draw();
+    EXPECT_LE(Count(marks), o.most) << o.name;
+  }
+
+  GraphDefaults();
   marks.Clear();
   Line(0, 0, kWidth - 1, kHeight - 1);
-  const int spanned = marks.Columns() * marks.Rows();
-  EXPECT_LE(Count(marks), spanned / 3) << "of " << spanned;
-
   // The areas handed to a window: every marked tile, and nothing else.
   Marks covered(kWidth, kHeight);
   marks.ForEachArea(kWidth, kHeight, [&](const graph::Rect& area) {

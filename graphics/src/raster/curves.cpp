@@ -446,11 +446,42 @@ void PaintCurve(Pen& pen, Fill& fill, int cx, int cy, int a, int b, bool thick,
     in(Wide{0});
 }
 
+// The tiles of a curve's outline, chord by chord of the whole ellipse
+// (an arc's pixels lie near those of the whole, and in the call's box).
+// Each pixel is within a pixel of the curve, the curve within the sagitta
+// of its chord, and the chord's rounded ends within half a pixel of it. A
+// curve of a few tiles marks its box, which its outline touches anyway.
+void MarkChords(const PiecewiseMarks& piecewise, int cx, int cy, int a, int b, bool thick) {
+  const int r = std::max(a, b);
+  const int t = thick ? 1 : 0;
+  if (r <= 2 * TileMarks::kTileHeight) return piecewise.AllDrawn();
+  // A chord about a tile's height long.
+  const int chords =
+      std::clamp(static_cast<int>(2 * std::numbers::pi * r) / TileMarks::kTileHeight, 8, 1024);
+  const double step = 2 * std::numbers::pi / chords;
+  const int reach = static_cast<int>(std::ceil(r * (1 - std::cos(step / 2)))) + 2 + t;
+  const double c1 = std::cos(step), s1 = std::sin(step);
+  double c = 1, s = 0;  // turned chord by chord, without a call a point
+  int x = cx + a, y = cy;
+  for (int i = 1; i <= chords; ++i) {
+    const double turned = c * c1 - s * s1;
+    s = s * c1 + c * s1;
+    c = turned;
+    const int nx = i == chords ? cx + a : cx + static_cast<int>(std::lround(a * c));
+    const int ny = i == chords ? cy : cy - static_cast<int>(std::lround(b * s));
+    piecewise.Along(x, y, nx, ny, reach);
+    x = nx;
+    y = ny;
+  }
+}
+
 // A curve's outline alone, in the pen's colour.
 void PaintOutline(Target& t, int cx, int cy, int a, int b, const Wedge& wedge, const Pen& pen) {
   const bool thick = pen.thickness >= 3;
+  const PiecewiseMarks piecewise(t);
   Paint(t, CurveBounds(cx, cy, a, b, thick), Solid{pen.colour},
         [&](auto& p) { PaintCurve<false>(p, p, cx, cy, a, b, thick, wedge); });
+  if (piecewise.Marking()) MarkChords(piecewise, cx, cy, a, b, thick);
 }
 
 // A filled shape: the inside of its thin outline filled, its edge drawn.

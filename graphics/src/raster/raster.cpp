@@ -11,16 +11,31 @@ namespace graph {
 
 namespace {
 
-// The lines through `points` (the caller's coordinates), in page coordinates, into one painter.
-template <typename P>
-void Lines(P& p, const Rect& clip, const Target& t, std::span<const PointType> points, bool closed,
-           const Pen& pen) {
-  const int half = pen.thickness >= 3 ? 1 : 0;
+// Each line through `points` (the caller's coordinates) as page coordinates
+// (ax, ay, bx, by), the last back to the first when `closed`.
+template <typename Segment>
+void Segments(const Target& t, std::span<const PointType> points, bool closed, Segment&& segment) {
   const auto line = [&](const PointType& a, const PointType& b) {
-    LineInto(p, clip, t.X(a.x), t.Y(a.y), t.X(b.x), t.Y(b.y), pen.mask, half);
+    segment(t.X(a.x), t.Y(a.y), t.X(b.x), t.Y(b.y));
   };
   for (size_t i = 0; i + 1 < points.size(); ++i) line(points[i], points[i + 1]);
   if (closed && points.size() > 2) line(points.back(), points.front());
+}
+
+// The lines through `points` into one painter, their tiles marked line by line.
+template <typename Writer>
+void Lines(Target& t, const Writer& writer, const Rect& clip, std::span<const PointType> points,
+           bool closed, const Pen& pen) {
+  const int half = pen.thickness >= 3 ? 1 : 0;
+  const PiecewiseMarks piecewise(t);
+  PaintPrecut(t, writer, [&](auto& p) {
+    Segments(t, points, closed, [&](int ax, int ay, int bx, int by) {
+      LineInto(p, clip, ax, ay, bx, by, pen.mask, half);
+    });
+  });
+  if (piecewise.Marking())
+    Segments(t, points, closed,
+             [&](int ax, int ay, int bx, int by) { piecewise.Along(ax, ay, bx, by, half); });
 }
 
 }  // namespace
@@ -42,10 +57,12 @@ Status DrawLine(Target& t, int x0, int y0, int x1, int y1, uint16_t mask, int th
     if (area.Empty()) return {};
     Result<XorMarks> marks = XorMarks::For(*t.view().page, area, colour);
     if (!marks.Ok()) return marks.Error();
+    const PiecewiseMarks piecewise(t);  // the line's tiles, not its rectangle's
     PaintPrecut(t, marks.Value().writer(), [&](auto& p) {
       LineInto(p, area, t.X(x0), t.Y(y0), t.X(x1), t.Y(y1), pen.mask, half);
     });
     marks.Value().Apply();
+    piecewise.Along(t.X(x0), t.Y(y0), t.X(x1), t.Y(y1), half);
     return {};
   }
   // Its tiles follow the line: a diagonal does not cost the rectangle it spans.
@@ -86,12 +103,11 @@ Status DrawPolyline(Target& t, std::span<const PointType> points, bool closed, c
     if (area.Empty()) return {};
     Result<XorMarks> marks = XorMarks::For(*t.view().page, area, pen.colour);
     if (!marks.Ok()) return marks.Error();
-    PaintPrecut(t, marks.Value().writer(),
-                [&](auto& p) { Lines(p, area, t, points, closed, pen); });
+    Lines(t, marks.Value().writer(), area, points, closed, pen);
     marks.Value().Apply();
     return {};
   }
-  PaintPrecut(t, Solid{pen.colour}, [&](auto& p) { Lines(p, t.Clip(), t, points, closed, pen); });
+  Lines(t, Solid{pen.colour}, t.Clip(), points, closed, pen);
   return {};
 }
 

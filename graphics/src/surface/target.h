@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "surface/surface.h"
 #include "surface/tile_marks.h"
@@ -107,10 +108,44 @@ class Target {
   const Rect& Drawn() const { return *changed_; }
 
  private:
+  friend class PiecewiseMarks;
+
   View view_;
   WriteMode mode_;
   Rect own_;  // the box, when the caller keeps none
   Rect* changed_;
+  TileMarks* marks_;
+};
+
+// For an outline, whose box holds much it does not touch (a rectangle's
+// edges, a polyline's, a circle's): while this lives the call's painters
+// only add their boxes to the call's, and the drawing then marks its tiles
+// piece by piece, along the straight lines its pixels lie near.
+class PiecewiseMarks {
+ public:
+  explicit PiecewiseMarks(Target& t) : t_(t), marks_(std::exchange(t.marks_, nullptr)) {}
+  ~PiecewiseMarks() { t_.marks_ = marks_; }
+  PiecewiseMarks(const PiecewiseMarks&) = delete;
+  PiecewiseMarks& operator=(const PiecewiseMarks&) = delete;
+
+  // Whether the page's tiles are marked at all (a window takes them).
+  bool Marking() const { return marks_ != nullptr; }
+  // The tiles of what the call drew (its box so far) within `reach` of the
+  // straight line from (ax, ay) to (bx, by), page coordinates.
+  void Along(int ax, int ay, int bx, int by, int reach) const {
+    if (marks_ == nullptr) return;
+    const Rect near = Rect{std::min(ax, bx) - reach, std::min(ay, by) - reach,
+                           std::max(ax, bx) + reach, std::max(ay, by) + reach}
+                          .Intersect(t_.Drawn());
+    marks_->MarkAlong(ax, ay, bx, by, reach, near);
+  }
+  // The tiles of the call's whole box, as any drawing marks them.
+  void AllDrawn() const {
+    if (marks_ != nullptr) marks_->Mark(t_.Drawn());
+  }
+
+ private:
+  Target& t_;
   TileMarks* marks_;
 };
 
