@@ -1,7 +1,8 @@
 // Which parts of a page drawing has changed, as tiles of kTileWidth x
 // kTileHeight pixels: a bit a tile, a row of tiles in whole words. A call
 // marks the box of each painter as it finishes (a few word stores, never
-// one a pixel); a line marks the tiles along it, not the rectangle it spans.
+// one a pixel); a line, a polyline's lines and a large curve mark the tiles
+// along them, not the rectangle they span.
 #pragma once
 
 #include <algorithm>
