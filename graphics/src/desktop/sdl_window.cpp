@@ -132,8 +132,8 @@ class SdlWindowSystem final : public WindowSystem {
   // Opens a maximized window, reads its client area and destroys it again.
   // Without a window manager, or with one that does not show the window in
   // time, the window keeps the size it asked for, the usable part of the
-  // screen. That window also tells which visual the
-  // desktop is shown in: the windows made after it ask for that one.
+  // screen. That window also tells which visual the desktop is shown in:
+  // the windows made after it ask for that one.
   bool MeasureMaximized(int& width, int& height) override {
     if (!UsableArea(area_)) return false;
     width = area_.w;
