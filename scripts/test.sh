@@ -35,7 +35,7 @@ run_preset() {
 sdl2_stage() {
   cmake --preset sdl2 >/dev/null
   cmake --build --preset sdl2 -j"$(nproc)" --target testsheet testsheet-png detect_only \
-    process_state live_scenario input_probe colour_window graph-gallery input_test
+    process_state map_dropper live_scenario input_probe colour_window graph-gallery input_test
   ctest --preset sdl2 -j"$(nproc)" -L e2e -E examples-played
   ctest --preset sdl2 -j"$(nproc)" -R '^(InputTest|KeyTranslation)\.'
 }

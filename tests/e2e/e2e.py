@@ -9,6 +9,7 @@ process's end), each with a bound; nothing sleeps for a guessed time.
     e2e.py CASE --program TESTSHEET --png-tool TESTSHEET_PNG [--detect-only PROGRAM]
            [--visual DEPTH]   (the visual case: the screen's depth, e.g. 8 or 24-direct)
            [--colour-window PROGRAM --depth DEPTH [--scale N]]   (the colour-window case)
+           [--map-dropper PROGRAM]   (the map-dropped case: a stand-in window manager)
     e2e.py CASE --program TESTSHEET.EXE --png-tool TESTSHEET_PNG --launcher LAUNCH.EXE
            --wine-prefix PREFIX [--detect-only PROGRAM.EXE]
 
@@ -28,6 +29,7 @@ import errno
 import os
 import re
 import resource
+import select
 import signal
 import subprocess
 import sys
@@ -827,6 +829,33 @@ def case_process_state(args, platform):
         expect(code == 0 and out.strip() == b"ok", "status %d: %r %r" % (code, out, err))
 
 
+def case_map_dropped(args, platform):
+    """Under a window manager that takes the first request to map each window
+    and never maps it, as one still starting may: the program asks again
+    instead of waiting for ever, its window shows the sheet, and Enter ends
+    the run with 0."""
+    expect(args.map_dropper, "no --map-dropper program")
+    expected = expected_sheet(args.png_tool)
+    with VirtualScreen() as screen:
+        manager = subprocess.Popen([args.map_dropper], env=screen.env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        try:
+            ready = select.select([manager.stdout], [], [], BOUND)[0]
+            expect(ready and manager.stdout.readline() == b"ready\n",
+                   "the stand-in window manager did not take the screen")
+            program = Program(platform.command(args.program), screen.env)
+            try:
+                wait_for_sheet(screen, program, expected)
+                program.type_line(b"\n")
+                expect_ended(program, 0)
+            finally:
+                program.kill()
+        finally:
+            stop(manager)
+        dropped = manager.stdout.read()
+        expect(b"dropped" in dropped, "the stand-in window manager dropped no request")
+
+
 CASES = {
     "window": case_window,
     "user-close": case_user_close,
@@ -841,6 +870,7 @@ CASES = {
     "no-window-killed": case_no_window_killed,
     "visual": case_visual,
     "colour-window": case_colour_window,
+    "map-dropped": case_map_dropped,
 }
 
 
@@ -851,6 +881,7 @@ def main():
     parser.add_argument("--png-tool", required=True)
     parser.add_argument("--detect-only")
     parser.add_argument("--process-state")
+    parser.add_argument("--map-dropper", help="the stand-in window manager of the map-dropped case")
     parser.add_argument("--visual", help="the screen of the visual case: %s" % ", ".join(VISUALS))
     parser.add_argument("--colour-window", help="the program of the colour-window case")
     parser.add_argument("--depth", help="the screen's depth in the colour-window case")

@@ -1,7 +1,9 @@
 #include "desktop/sdl_painter.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #ifdef GRAPH_HAVE_X11
 #include <SDL_syswm.h>
@@ -105,6 +107,36 @@ bool X11Window(SDL_Window* window, Display*& display, Window& id) {
   id = info.info.x11.window;
   return true;
 }
+
+// How long a window is given to be mapped, how long the window manager has
+// to answer the request before it is made again, and how often the window
+// is looked at meanwhile.
+constexpr auto kMapPatience = std::chrono::milliseconds(5000);
+constexpr auto kMapAgain = std::chrono::milliseconds(250);
+constexpr auto kMapLook = std::chrono::milliseconds(2);
+
+// Maps the window and waits, within a bound, until it is mapped; a window
+// manager that is still starting may take the request and never map the
+// window, so it is made again while the window stays unmapped. Only the
+// window's attributes are read: SDL's events stay in its queue, the
+// MapNotify among them. False when the window is still unmapped.
+bool MappedWithin(Display* display, Window id) {
+  const auto start = std::chrono::steady_clock::now();
+  auto asked = start - kMapAgain;
+  for (;;) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, id, &attributes)) return false;
+    if (attributes.map_state != IsUnmapped) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - start >= kMapPatience) return false;
+    if (now - asked >= kMapAgain) {
+      XMapRaised(display, id);
+      XFlush(display);
+      asked = now;
+    }
+    std::this_thread::sleep_for(kMapLook);
+  }
+}
 #endif
 
 }  // namespace
@@ -124,6 +156,18 @@ std::unique_ptr<WindowPainter> PainterFor(SDL_Window* window, int scale,
     return nullptr;
   }
   return std::make_unique<SurfacePainter>(window, scale);
+}
+
+bool ShowWithin(SDL_Window* window) {
+#ifdef GRAPH_HAVE_X11
+  Display* display;
+  Window id;
+  // SDL maps an unmapped window and then waits for its MapNotify without
+  // end; a window mapped already it only marks as shown.
+  if (X11Window(window, display, id) && !MappedWithin(display, id)) return false;
+#endif
+  SDL_ShowWindow(window);
+  return true;
 }
 
 void PreferDesktopVisual([[maybe_unused]] SDL_Window* window) {

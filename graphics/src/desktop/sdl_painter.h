@@ -1,4 +1,5 @@
-// How the SDL2 window system puts its copy of the surface on the window.
+// How the SDL2 window system puts its copy of the surface on the window, and
+// shows the window.
 #pragma once
 
 #include <SDL.h>
@@ -17,6 +18,11 @@ namespace graph::desktop {
 // reason in `why`, when the window cannot be painted at all.
 std::unique_ptr<WindowPainter> PainterFor(SDL_Window* window, int scale, bool true_colour,
                                           std::string& why);
+
+// Shows `window`, with a bound on the wait for the desktop. False when the
+// desktop has not shown it yet: it shows should the desktop map it later,
+// and SDL hears of that among its events.
+bool ShowWithin(SDL_Window* window);
 
 // Sets SDL up to make the next windows in the visual the desktop is shown in,
 // where the window system has visuals; `window` is one on the same display.

@@ -130,9 +130,10 @@ class SdlWindowSystem final : public WindowSystem {
   }
 
   // Opens a maximized window, reads its client area and destroys it again.
-  // Without a window manager the window keeps the size it asked for, the
-  // usable part of the screen. That window also tells which visual the
-  // desktop is shown in: the windows made after it ask for that one.
+  // Without a window manager, or with one that does not show the window in
+  // time, the window keeps the size it asked for, the usable part of the
+  // screen. That window also tells which visual the desktop is shown in:
+  // the windows made after it ask for that one.
   bool MeasureMaximized(int& width, int& height) override {
     if (!UsableArea(area_)) return false;
     width = area_.w;
@@ -186,7 +187,7 @@ class SdlWindowSystem final : public WindowSystem {
     if (window_ != nullptr) SDL_HideWindow(window_);
   }
   void Show() override {
-    if (window_ != nullptr) SDL_ShowWindow(window_);
+    if (window_ != nullptr) ShowWithin(window_);
   }
 
   bool Wait(Rect& exposed, int timeout_ms) override {
@@ -248,7 +249,9 @@ class SdlWindowSystem final : public WindowSystem {
   }
 
   // A window created hidden and then shown, black from the moment it appears.
-  // False, with the reason in `why`, when it cannot be made or painted.
+  // False, with the reason in `why`, when it cannot be made or painted. A
+  // window the desktop does not show in time is kept: it shows once the
+  // desktop maps it, and the program goes on meanwhile.
   bool CreateShown(int x, int y, int w, int h, Uint32 flags, std::string& why) {
     Close();
     if (flags & SDL_WINDOW_MAXIMIZED) scale_ = 1;
@@ -265,7 +268,7 @@ class SdlWindowSystem final : public WindowSystem {
     }
     painter_ = PainterFor(window_, scale_, true_colour_, why);
     if (painter_ == nullptr) return false;
-    SDL_ShowWindow(window_);
+    ShowWithin(window_);
     painter_->Clear();
     return true;
   }
