@@ -206,6 +206,12 @@ EM_ASYNC_JS(void, graph_page_yield, (), {
   });
 });
 
+// Module.graphBeforeWait, called by the page's runtime (page_runtime.js,
+// page_sleep.c) before the program is unwound to wait.
+EM_JS(void, graph_page_on_wait, (uintptr_t show, void* self), {
+  Module['graphBeforeWait'] = show ? function() { wasmTable.get(show)(self); } : null;
+});
+
 // Offered at once, as a download named `base`; and when the page keeps a list
 // of saved files (the element Module.graphFiles), listed there under `name`
 // until the page is closed: each name once, its link the last save's bytes.
@@ -305,6 +311,10 @@ void WaitInPage(double ms, bool for_key) {
 
 void YieldToPage() {
   graph_page_yield();
+}
+
+void OnWait(void (*show)(void* self), void* self) {
+  graph_page_on_wait(reinterpret_cast<uintptr_t>(show), self);
 }
 
 void OfferDownload(const char* name, const char* base, const uint8_t* bytes, size_t size) {
