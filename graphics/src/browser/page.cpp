@@ -7,15 +7,20 @@ EM_JS(void, graph_page_measure, (int* width, int* height), {
   var w = 0, h = 0;
   if (typeof document != 'undefined') {
     // The area as it is without the canvas, which may be larger than it and
-    // give it scroll bars.
+    // give it scroll bars. A canvas that fits gives none: it stays, and the
+    // page is not laid out again twice for a look.
     var area = Module['graphArea'];
     var canvas = Module['canvas'];
+    var areaWidth = function() { return area ? area.clientWidth : window.innerWidth; };
+    var areaHeight = function() { return area ? area.clientHeight : window.innerHeight; };
+    var box = canvas ? canvas.getBoundingClientRect() : null;
+    var hide = box && (box.width > areaWidth() || box.height > areaHeight());
     var display = canvas ? canvas.style.display : "";
-    if (canvas) canvas.style.display = 'none';
+    if (hide) canvas.style.display = 'none';
     var ratio = window.devicePixelRatio || 1;
-    w = Math.floor((area ? area.clientWidth : window.innerWidth) * ratio);
-    h = Math.floor((area ? area.clientHeight : window.innerHeight) * ratio);
-    if (canvas) canvas.style.display = display;
+    w = Math.floor(areaWidth() * ratio);
+    h = Math.floor(areaHeight() * ratio);
+    if (hide) canvas.style.display = display;
   }
   HEAP32[width >> 2] = w;
   HEAP32[height >> 2] = h;
