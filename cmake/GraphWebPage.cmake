@@ -20,7 +20,18 @@
 #   page_sleep.c      sleep(), usleep(), std::this_thread::sleep_for, ... wait
 #                     in the browser's event loop instead of spinning
 # A program may wait (a console read, ReadKey, Delay): Asyncify unwinds it
-# into the browser and takes it up again.
+# into the browser and takes it up again. Every function that may be on the
+# stack then is instrumented for it, which makes the program larger and
+# slower, and an indirect call (a virtual one, a function pointer) is taken to
+# reach anything. The page's program waits only as its runtime lets it: in
+# the library's Wait (ReadKey, KeyPressed, Delay, the mouse), reading
+# standard input and in the C library's sleeps. So the functions below, which
+# never reach one of those, are left as they are (Asyncify's remove-list):
+# the library's drawing underneath its calls, and the runtime's allocation,
+# formatting, strings and type checks, which the rest is instrumented for
+# only because each makes an indirect call. A name missing from the program
+# costs nothing (the link says so); a listed function that could wait would
+# stop the program at that wait, so nothing the waits go through is listed.
 function(graph_web_page target)
   if(NOT EMSCRIPTEN)
     message(FATAL_ERROR "graph_web_page(${target}): a web page is made by an Emscripten build, "
@@ -52,13 +63,23 @@ function(graph_web_page target)
   # Made in a folder of its own, not beside the page where it would be served.
   set(page_shell ${CMAKE_CURRENT_BINARY_DIR}/graph_web_page/${target}_shell.html)
   configure_file(${page_dir}/shell.html ${page_shell} @ONLY)
+  # Patterns: '*' stands for anything; a name may not hold an unmatched '<'.
+  set(page_never_wait
+    "*graph::DrawOnTarget*" "graph::Recache(*)" "graph::Fail(*)" "graph::WithoutGraphicsDo(*)"
+    "operator new*" "__cxxabiv1::*" "std::__2::basic_string*" "*__throw_length_error*"
+    "std::logic_error::*" "std::__2::__shared_weak_count::*" vsnprintf snprintf vfiprintf
+    __vfprintf_internal printf_core fflush __fwritex __overflow)
+  list(JOIN page_never_wait "\n" page_never_wait)
+  set(page_never_wait_file ${CMAKE_CURRENT_BINARY_DIR}/graph_web_page/never_wait.txt)
+  file(CONFIGURE OUTPUT ${page_never_wait_file} CONTENT "${page_never_wait}\n" @ONLY)
   target_link_libraries(${target} PRIVATE Graph::graph_page)
   set_target_properties(${target} PROPERTIES SUFFIX .html
-    LINK_DEPENDS "${page_shell};${page_runtime};${page_fonts};${page_files}")
+    LINK_DEPENDS "${page_shell};${page_runtime};${page_never_wait_file};${page_fonts};${page_files}")
   target_link_options(${target} PRIVATE
     "SHELL:--shell-file \"${page_shell}\"" -sMINIFY_HTML=0  # Debian's HTML minifier fails
     "SHELL:--js-library \"${page_runtime}\"" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=graph_page_runtime
     -sASYNCIFY -sASYNCIFY_IMPORTS=wasi_snapshot_preview1.fd_read
+    "SHELL:-sASYNCIFY_REMOVE=@\"${page_never_wait_file}\""
     -Wl,--wrap=emscripten_thread_sleep
     -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web)
   # The fonts, read from the current folder as on the desktop; '@' in a

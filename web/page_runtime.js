@@ -123,6 +123,12 @@ mergeInto(LibraryManager.library, {
   fd_read__deps: ['$FS', '$SYSCALLS', '$GraphConsole'],
   fd_read: function(fd, iov, iovcnt, pnum) {
     if (fd === 0) {
+      // About to wait: what the program drew is put first (the browser back
+      // end's Module.graphBeforeWait), not an animation frame later.
+      if (Asyncify.state === Asyncify.State.Normal && !GraphConsole.answered() &&
+          Module['graphBeforeWait']) {
+        Module['graphBeforeWait']();
+      }
       Asyncify.handleSleep(function(wakeUp) {
         if (GraphConsole.answered()) return wakeUp();
         GraphConsole.waiting = wakeUp;

@@ -14,9 +14,10 @@
 //   files    "saved R": SaveImageFile("saved.png", 0, 0, 9, 9) of a 10x10
 //            square of LightRed; then "loaded R" for LoadImageFile of the
 //            packed packed.bmp at (20, 20) and of saved.png at (40, 40);
-//            "WindowClosed 0"; "early 0" when no Delay returned early (one of
-//            them, before the window opens, in memory graphics, which wait
-//            in the page's event loop as the window's do); then twice.bmp
+//            "WindowClosed 0"; "early 0" when no Delay returned early (two of
+//            them before the window opens: one without graphics, one in
+//            memory graphics, which wait in the page's event loop as the
+//            window's do); then twice.bmp
 //            saved twice, 4x4 and then 16x8
 //   output   a line of markup, "<b>bold</b> & <br>", a line on standard
 //            error, "error line", and an empty line; after Enter, "line 0"
@@ -61,19 +62,24 @@ void Held() {
 
 }  // namespace
 
+bool DelayReturnedEarly(uint16_t ms) {
+  const auto start = std::chrono::steady_clock::now();
+  Delay(ms);
+  return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms);
+}
+
 bool DelayInMemoryReturnedEarly() {
   int16_t driver = MemoryDriver, mode = MemoryMode(64, 48);
   InitGraph(driver, mode, "");
   if (GraphResult() != GrOk) return true;
-  const auto start = std::chrono::steady_clock::now();
-  Delay(25);
-  const bool early = std::chrono::steady_clock::now() - start < std::chrono::milliseconds(25);
+  const bool early = DelayReturnedEarly(25);
   CloseGraph();
   return early;
 }
 
 int main() {
-  bool early = DelayInMemoryReturnedEarly();
+  bool early = DelayReturnedEarly(25);  // graphics not open yet
+  early = DelayInMemoryReturnedEarly() || early;
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
   if (GraphResult() != GrOk) return 3;

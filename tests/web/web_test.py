@@ -172,12 +172,29 @@ def open_page(browser, server, page, viewport):
 # --- the cases --------------------------------------------------------------------
 
 
+# Run in a page before its own scripts: window.framesAtWait is how many
+# frames the page had put when its status line first said that the program
+# waits for a line. Taken as the task that started the wait ends, before any
+# animation frame of the page's.
+FRAMES_AT_WAIT = """new MutationObserver(function() {
+    var status = document.getElementById('status');
+    if (window.framesAtWait === undefined && status && status.textContent.startsWith('Input:'))
+        window.framesAtWait = (window.Module && Module.graphFrames) || 0;
+}).observe(document, {subtree: true, childList: true, characterData: true});"""
+
+
 def case_sheet(args):
     """The sheet in a page of the whole viewport, pixel for pixel the
-    offscreen sheet of the same size; Enter ends it with 0."""
+    offscreen sheet of the same size, put as the program starts to wait for
+    its line; Enter ends it with 0."""
     with served_browser(args.pages) as (server, browser):
-        tab = open_page(browser, server, "testsheet.html", (1280, 600))
+        tab = browser.tab(1280, 600)
+        tab.call("Page.addScriptToEvaluateOnNewDocument", source=FRAMES_AT_WAIT)
+        tab.navigate(server.url("testsheet.html"))
         wait_for_line(tab, "Enter after the sheet")
+        at_wait = tab.evaluate("window.framesAtWait")
+        expect(at_wait == 1, f"as the program started to wait, the page had put {at_wait} frames, "
+               "not the sheet")
         got = canvas_picture(tab)
         # The viewport less the status line, one canvas pixel per screen pixel.
         expect(got.width == 1280 and got.height >= 559,

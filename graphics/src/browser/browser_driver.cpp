@@ -6,6 +6,8 @@
 // the next animation frame when it only looks (KeyPressed in a loop). Only
 // what changed is converted and put: the canvas starts black, as cleared
 // pages in the default colours show, so a first frame puts what was drawn.
+// A program that starts to wait otherwise (a console read, a sleep of the C
+// library) has what it drew put then, by the page's runtime.
 //
 // Its modes are those of a desktop whose maximized window is the page's
 // viewport: the whole viewport at one canvas pixel per device pixel, and the
@@ -88,9 +90,11 @@ class BrowserBackend final : public Backend {
       : screen_(screen), input_(input) {
     Show(mode);
     browser::Listen();
+    browser::OnWait(&BrowserBackend::OnWait, this);
   }
 
   ~BrowserBackend() override {
+    browser::OnWait(nullptr, nullptr);
     browser::StopListening();
     CancelFrame();
     browser::HideCanvas();
@@ -228,6 +232,14 @@ class BrowserBackend final : public Backend {
     backend->frame_ = 0;
     backend->Present();
     return EM_FALSE;
+  }
+
+  // The program starts to wait where Wait does not see it (a console read, a
+  // sleep): the picture is whole, put now.
+  static void OnWait(void* self) {
+    auto* backend = static_cast<BrowserBackend*>(self);
+    backend->CancelFrame();
+    backend->Present();
   }
 
   // The changed box, through the palette or of true colours, onto the

@@ -7,15 +7,20 @@ EM_JS(void, graph_page_measure, (int* width, int* height), {
   var w = 0, h = 0;
   if (typeof document != 'undefined') {
     // The area as it is without the canvas, which may be larger than it and
-    // give it scroll bars.
+    // give it scroll bars. A canvas that fits gives none: it stays, and the
+    // page is not laid out again twice for a look.
     var area = Module['graphArea'];
     var canvas = Module['canvas'];
+    var areaWidth = function() { return area ? area.clientWidth : window.innerWidth; };
+    var areaHeight = function() { return area ? area.clientHeight : window.innerHeight; };
+    var box = canvas ? canvas.getBoundingClientRect() : null;
+    var hide = box && (box.width > areaWidth() || box.height > areaHeight());
     var display = canvas ? canvas.style.display : "";
-    if (canvas) canvas.style.display = 'none';
+    if (hide) canvas.style.display = 'none';
     var ratio = window.devicePixelRatio || 1;
-    w = Math.floor((area ? area.clientWidth : window.innerWidth) * ratio);
-    h = Math.floor((area ? area.clientHeight : window.innerHeight) * ratio);
-    if (canvas) canvas.style.display = display;
+    w = Math.floor(areaWidth() * ratio);
+    h = Math.floor(areaHeight() * ratio);
+    if (hide) canvas.style.display = display;
   }
   HEAP32[width >> 2] = w;
   HEAP32[height >> 2] = h;
@@ -206,6 +211,12 @@ EM_ASYNC_JS(void, graph_page_yield, (), {
   });
 });
 
+// Module.graphBeforeWait, called by the page's runtime (page_runtime.js,
+// page_sleep.c) before the program is unwound to wait.
+EM_JS(void, graph_page_on_wait, (uintptr_t show, void* self), {
+  Module['graphBeforeWait'] = show ? function() { wasmTable.get(show)(self); } : null;
+});
+
 // Offered at once, as a download named `base`; and when the page keeps a list
 // of saved files (the element Module.graphFiles), listed there under `name`
 // until the page is closed: each name once, its link the last save's bytes.
@@ -305,6 +316,10 @@ void WaitInPage(double ms, bool for_key) {
 
 void YieldToPage() {
   graph_page_yield();
+}
+
+void OnWait(void (*show)(void* self), void* self) {
+  graph_page_on_wait(reinterpret_cast<uintptr_t>(show), self);
 }
 
 void OfferDownload(const char* name, const char* base, const uint8_t* bytes, size_t size) {

@@ -62,6 +62,11 @@ void WaitInPage(double ms, bool for_key);
 // As short a wait as the browser has: what is queued in the event loop runs.
 void YieldToPage();
 
+// `show(self)` is called as the program starts a wait the back end does not
+// see (a read of standard input, a sleep of the C library): what was drawn is
+// put on the canvas then, not at the next animation frame. Null: none.
+void OnWait(void (*show)(void* self), void* self);
+
 // Offers `bytes`, a file the program saved as `name`, to the user as a
 // download named `base` (the name without its folders); the page lists the
 // files saved, each name once, for the user to download them again.
