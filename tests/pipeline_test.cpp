@@ -409,7 +409,7 @@ TEST_F(PipelineTest, ArcsAndSlices) {
     if (Uniform(0, 2) == 0) return Uniform(-400, 400);
     return 90 * Uniform(-4, 4) + Uniform(-2, 2) * Uniform(0, 1);
   };
-  for (int n = 0; n < 1500; ++n) {
+  for (int n = 0; n < 3000; ++n) {
     NewPage();
     uint8_t rows[8], ink;
     RandomFill(rows, ink);
@@ -418,11 +418,21 @@ TEST_F(PipelineTest, ArcsAndSlices) {
     const auto colour = static_cast<uint8_t>(Uniform(0, 255));
     SetColor(colour);
     SetWriteMode(Uniform(0, 3) == 0 ? XORPut : CopyPut);
-    // Small shapes often lie wholly inside the clip; larger ones are cut.
+    // Small half-axes and large ones.
     const int most = Uniform(0, 1) ? 12 : 60;
-    const int a = Uniform(0, 4) == 0 ? Uniform(0, 2) : Uniform(0, most);
-    const int b = Uniform(0, 4) == 0 ? Uniform(0, 2) : Uniform(0, most);
-    const int cx = Coordinate(model_.width), cy = Coordinate(model_.height);
+    int a = Uniform(0, 4) == 0 ? Uniform(0, 2) : Uniform(0, most);
+    int b = Uniform(0, 4) == 0 ? Uniform(0, 2) : Uniform(0, most);
+    int cx = Coordinate(model_.width), cy = Coordinate(model_.height);
+    // Half the shapes wholly inside the clip, thick or not, where it has room; half anywhere.
+    const graph::Rect& c = model_.clip;
+    const int w = c.right - c.left, h = c.bottom - c.top;
+    if (Uniform(0, 1) && w >= 2 && h >= 2) {
+      const int room_x = (w - 2) / 2, room_y = (h - 2) / 2;
+      a = std::min(a, room_x);
+      b = std::min(b, room_y);
+      cx = Uniform(c.left + a + 1, c.right - a - 1) - model_.ox;
+      cy = Uniform(c.top + b + 1, c.bottom - b - 1) - model_.oy;
+    }
     const int st = angle(), end = Uniform(0, 3) == 0 ? st + Uniform(-2, 2) : angle();
     const bool filled = Uniform(0, 2) != 0;
     const auto x16 = static_cast<int16_t>(cx), y16 = static_cast<int16_t>(cy);
