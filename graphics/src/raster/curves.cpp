@@ -514,8 +514,13 @@ GRAPH_INLINE void PaintRowPart(Pen& pen, Fill& fill, RowsBox& box, int cx, int p
 // the kind the flags say (kLo: a lower bound, kHi: an upper one, kGap: the
 // columns outside them).
 template <bool kFilled, bool kLo, bool kHi, bool kGap, typename Pen, typename Fill>
-void PaintHalfRows(Pen& pen, Fill& fill, RowsBox& box, int cx, int cy, int b, int half,
-                   const Run* runs, int k0, int count, HalfCut& cut) {
+void PaintHalfRows(Pen& pen_into, Fill& fill_into, RowsBox& box_into, int cx, int cy, int b,
+                   int half, const Run* runs, int k0, int count, HalfCut& cut_into) {
+  // Working copies, kept in registers: no store through a pixel can reach them.
+  Pen pen = pen_into;
+  Fill fill = fill_into;
+  RowsBox box = box_into;
+  HalfCut cut = cut_into;
   for (int i = 0; i < count; ++i) {
     const Run run = runs[i];
     const int k = k0 - i, py = cy - half * k;
@@ -543,6 +548,10 @@ void PaintHalfRows(Pen& pen, Fill& fill, RowsBox& box, int cx, int cy, int b, in
                           static_cast<int>(std::max<int64_t>(lo, -run.hi)),
                           static_cast<int>(std::min<int64_t>(hi, run.hi)));
   }
+  pen_into = pen;
+  if constexpr (kFilled) fill_into = fill;
+  box_into = box;
+  cut_into = cut;
 }
 
 // A curve inside the clip cut by a Sided wedge: the rows of each half in a
