@@ -148,6 +148,12 @@ class FloorSteps {
     dq_ = FloorDiv(c * step, d);
     dr_ = c * step - dq_ * d;
   }
+  // The value v in every row.
+  static FloorSteps Fixed(int64_t v) {
+    FloorSteps s;
+    s.q_ = v;
+    return s;
+  }
   int64_t Value() const { return q_; }
   void Next() {
     q_ += dq_;
@@ -483,30 +489,40 @@ struct RowsBox {
   }
 };
 
-// Columns l..r (from the centre) of a curve's row, inside the clip: its
-// pieces of the quadrant's run's mirror image, the inside and the run, each
-// in its painter.
-template <bool kFilled, typename Pen, typename Fill>
-GRAPH_INLINE void PaintRowPart(Pen& pen, Fill& fill, RowsBox& box, int cx, int py, const Run& run,
-                               int inside, int l, int r) {
+// Columns l..r (from the centre) of a curve's row py, inside the clip, and
+// with kBoth the same columns of row py2 too: its pieces of the quadrant's
+// run's mirror image, the inside and the run, each in its painter.
+template <bool kFilled, bool kBoth = false, typename Pen, typename Fill>
+GRAPH_INLINE void PaintRowPart(Pen& pen, Fill& fill, RowsBox& box, int cx, int py, int py2,
+                               const Run& run, int inside, int l, int r) {
+  const auto mark = [&](auto& p, int x0, int x1) GRAPH_INLINE_LAMBDA {
+    if constexpr (kBoth)
+      p.MarkRuns(py, py2, cx + x0, cx + x1);
+    else
+      p.MarkRun(py, cx + x0, cx + x1);
+  };
+  const auto add = [&](int x0, int x1) GRAPH_INLINE_LAMBDA {
+    box.Add(py, x0, x1);
+    if constexpr (kBoth) box.Add(py2, x0, x1);
+  };
   if (l > r) return;
   if (run.lo == 0) {  // one run across, nothing inside
-    box.Add(py, l, r);
-    pen.MarkRun(py, cx + l, cx + r);
+    add(l, r);
+    mark(pen, l, r);
     return;
   }
   const bool left = l <= -run.lo, right = r >= run.lo;
-  if (left) pen.MarkRun(py, cx + l, cx + std::min(r, -run.lo));
+  if (left) mark(pen, l, std::min(r, -run.lo));
   if constexpr (kFilled) {
     const int fl = std::max(l, -inside), fr = std::min(r, inside);
-    if (fl <= fr) fill.MarkRun(py, cx + fl, cx + fr);
+    if (fl <= fr) mark(fill, fl, fr);
   }
-  if (right) pen.MarkRun(py, cx + std::max(l, run.lo), cx + r);
+  if (right) mark(pen, std::max(l, run.lo), r);
   // Filled, the inside meets the runs: every column from l to r is painted.
   if (kFilled && inside >= 0)
-    box.Add(py, l, r);
+    add(l, r);
   else if (left || right)
-    box.Add(py, left ? l : std::max(l, run.lo), right ? r : std::min(r, -run.lo));
+    add(left ? l : std::max(l, run.lo), right ? r : std::min(r, -run.lo));
 }
 
 // Rows k0, k0 - 1, ... of one half of a curve inside the clip, runs[i] that
@@ -536,15 +552,15 @@ void PaintHalfRows(Pen& pen_into, Fill& fill_into, RowsBox& box_into, int cx, in
     }
     if constexpr (kGap) {
       if (lo > hi + 1) {
-        PaintRowPart<kFilled>(pen, fill, box, cx, py, run, inside, -run.hi,
+        PaintRowPart<kFilled>(pen, fill, box, cx, py, py, run, inside, -run.hi,
                               static_cast<int>(std::min<int64_t>(hi, run.hi)));
-        PaintRowPart<kFilled>(pen, fill, box, cx, py, run, inside,
+        PaintRowPart<kFilled>(pen, fill, box, cx, py, py, run, inside,
                               static_cast<int>(std::max<int64_t>(lo, -run.hi)), run.hi);
         continue;
       }
       lo = -kFar, hi = kFar;
     }
-    PaintRowPart<kFilled>(pen, fill, box, cx, py, run, inside,
+    PaintRowPart<kFilled>(pen, fill, box, cx, py, py, run, inside,
                           static_cast<int>(std::max<int64_t>(lo, -run.hi)),
                           static_cast<int>(std::min<int64_t>(hi, run.hi)));
   }
@@ -554,9 +570,61 @@ void PaintHalfRows(Pen& pen_into, Fill& fill_into, RowsBox& box_into, int cx, in
   cut_into = cut;
 }
 
-// A curve inside the clip cut by a Sided wedge: the rows of each half in a
-// loop for the form its cut takes there, the outline's runs walked a batch
-// at a time for both halves; the centre row as PaintRows has it.
+// The bounds of a cut of one interval (kWhole, kFrom, kUpTo or kBetween),
+// those it lacks fixed far out.
+void IntervalOf(const HalfCut& cut, Bound& lo, Bound& hi) {
+  using K = HalfCut::Kind;
+  lo = cut.kind == K::kFrom || cut.kind == K::kBetween ? cut.lo : Bound{FloorSteps::Fixed(-kFar)};
+  hi = cut.kind == K::kUpTo || cut.kind == K::kBetween ? cut.hi : Bound{FloorSteps::Fixed(kFar)};
+}
+
+// Rows k = Top() down to 1 of a curve inside the clip whose halves are each
+// cut to one interval: the columns both rows k and -k keep stored in both
+// at once, as a whole curve's are, then what only one of them keeps.
+template <bool kFilled, typename Rows, typename Pen, typename Fill>
+void PaintPairedRows(Pen& pen_into, Fill& fill_into, RowsBox& box_into, int cx, int cy, int b,
+                     Rows& rows, const HalfCut& upper, const HalfCut& lower) {
+  Pen pen = pen_into;
+  Fill fill = fill_into;
+  RowsBox box = box_into;
+  Bound ulo, uhi, llo, lhi;
+  IntervalOf(upper, ulo, uhi);
+  IntervalOf(lower, llo, lhi);
+  for (int k = rows.Top(); k >= 1; --k) {
+    const Run run = rows.Next(k);
+    const int inside = kFilled && k <= b ? run.lo - 1 : -1;
+    const int up = cy - k, down = cy + k;
+    const auto cut = [&run](Bound& lo, Bound& hi, int& l, int& r) GRAPH_INLINE_LAMBDA {
+      l = static_cast<int>(std::max<int64_t>(lo.Value(), -run.hi));
+      r = static_cast<int>(std::min<int64_t>(hi.Value(), run.hi));
+      lo.Next();
+      hi.Next();
+    };
+    int l1, r1, l2, r2;
+    cut(ulo, uhi, l1, r1);
+    cut(llo, lhi, l2, r2);
+    const int l = std::max(l1, l2), r = std::min(r1, r2);
+    if (l > r) {
+      PaintRowPart<kFilled>(pen, fill, box, cx, up, up, run, inside, l1, r1);
+      PaintRowPart<kFilled>(pen, fill, box, cx, down, down, run, inside, l2, r2);
+      continue;
+    }
+    PaintRowPart<kFilled, true>(pen, fill, box, cx, up, down, run, inside, l, r);
+    PaintRowPart<kFilled>(pen, fill, box, cx, up, up, run, inside, l1, l - 1);
+    PaintRowPart<kFilled>(pen, fill, box, cx, up, up, run, inside, r + 1, r1);
+    PaintRowPart<kFilled>(pen, fill, box, cx, down, down, run, inside, l2, l - 1);
+    PaintRowPart<kFilled>(pen, fill, box, cx, down, down, run, inside, r + 1, r2);
+  }
+  pen_into = pen;
+  if constexpr (kFilled) fill_into = fill;
+  box_into = box;
+}
+
+// A curve inside the clip cut by a Sided wedge. Where each half keeps one
+// interval of every row, rows k and -k together (PaintPairedRows); else the
+// rows of each half in a loop for the form its cut takes there, the
+// outline's runs walked a batch at a time for both halves. The centre row
+// as PaintRows has it.
 template <bool kFilled, typename Rows, typename Pen, typename Fill>
 void PaintSidedRows(Pen& pen_into, Fill& fill_into, int cx, int cy, int b, Rows rows,
                     const Wedge& wedge) {
@@ -587,13 +655,21 @@ void PaintSidedRows(Pen& pen_into, Fill& fill_into, int cx, int cy, int b, Rows 
                                                         count, cut);
     }
   };
-  constexpr int kBatch = 64;
-  Run runs[kBatch];
-  for (int k0 = top; k0 >= 1; k0 -= kBatch) {
-    const int count = std::min(kBatch, k0);
-    for (int i = 0; i < count; ++i) runs[i] = rows.Next(k0 - i);
-    paint(upper, 1, runs, k0, count);
-    paint(lower, -1, runs, k0, count);
+  using K = HalfCut::Kind;
+  const auto single = [](const HalfCut& cut) {
+    return cut.kind != K::kNone && cut.kind != K::kOutside;
+  };
+  if (single(upper) && single(lower)) {
+    PaintPairedRows<kFilled>(pen, fill, box, cx, cy, b, rows, upper, lower);
+  } else {
+    constexpr int kBatch = 64;
+    Run runs[kBatch];
+    for (int k0 = top; k0 >= 1; k0 -= kBatch) {
+      const int count = std::min(kBatch, k0);
+      for (int i = 0; i < count; ++i) runs[i] = rows.Next(k0 - i);
+      paint(upper, 1, runs, k0, count);
+      paint(lower, -1, runs, k0, count);
+    }
   }
   if (box.left <= box.right) pen.Include(cx + box.left, box.top, cx + box.right, box.bottom);
   const Run run = rows.Next(0);
