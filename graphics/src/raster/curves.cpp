@@ -187,7 +187,7 @@ struct Bound {
 // What a wedge keeps of each row of one half of the plane, above the centre
 // row or below it: there each of its sides is a bound of one kind (columns
 // from one on, or up to one), or keeps every column or none, so the rows'
-// columns take one of a few forms, each painted by a loop of its own.
+// columns take one of a few forms, known before the rows are painted.
 struct HalfCut {
   enum class Kind {
     kNone,     // nothing
