@@ -134,37 +134,19 @@ void FillRows(P& into, Edges& edges, Edges& active, Edges& merged, int first, in
       ends = INT_MAX;
       for (const Edge& e : active) ends = std::min(ends, e.bottom);
     }
-    // The last row before an edge ends or joins.
-    const auto until = [&] {
-      int u = std::min(ends - 1, last);
-      if (next < edges.size()) u = std::min(u, edges[next].top - 1);
-      return u;
-    };
     if (active.size() == 2) {
       // Two edges, as every convex polygon has: the rows until an edge ends
       // or joins in a loop of their own, the edges in registers.
       Edge l = active[0], r = active[1];
-      for (const int u = until();; ++y) {
+      int until = std::min(ends - 1, last);  // the last row before a change
+      if (next < edges.size()) until = std::min(until, edges[next].top - 1);
+      for (;; ++y) {
         painter.Span(y, std::min(l.column, r.column), std::max(l.column, r.column) - 1);
-        if (y == u) break;
+        if (y == until) break;
         l.Next();
         r.Next();
       }
       active[0] = l, active[1] = r;
-    } else if (active.size() == 4) {
-      // Likewise four, as a star's arms or a polygon with a notch have,
-      // kept in order as the general way keeps them: the two pairs' columns
-      // are the same whichever edge holds them.
-      Edge e[4] = {active[0], active[1], active[2], active[3]};
-      for (const int u = until();; ++y) {
-        painter.Span(y, e[0].column, e[1].column - 1);
-        painter.Span(y, e[2].column, e[3].column - 1);
-        if (y == u) break;
-        for (Edge& edge : e) edge.Next();
-        for (int i = 1; i < 4; ++i)
-          for (int j = i; j > 0 && e[j - 1].column > e[j].column; --j) std::swap(e[j - 1], e[j]);
-      }
-      std::copy(std::begin(e), std::end(e), active.begin());
     } else {
       for (size_t i = 0; i + 1 < active.size(); i += 2)
         painter.Span(y, active[i].column, active[i + 1].column - 1);
