@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "offscreen.h"
+#include "raster/curves.h"
 #include "recording_backend.h"
 #include "shape_checks.h"
 #include "text/builtin_font.h"
@@ -116,6 +117,56 @@ std::vector<std::pair<int, int>> OutlineRuns(int a, int b) {
     add(k, x);
   }
   return runs;
+}
+
+// The edge of a curve row by row, k = 0 up: the thin outline's runs, or for
+// thickness 3 the band of the outlines one smaller, equal and one larger.
+std::vector<std::pair<int, int>> EdgeRuns(int a, int b, int thickness) {
+  std::vector<std::pair<int, int>> edge(static_cast<size_t>(b) + 2, {INT_MAX, -1});
+  const auto add = [&](int aa, int bb) {
+    const auto runs = OutlineRuns(aa, bb);
+    for (size_t k = 0; k < runs.size(); ++k) {
+      edge[k].first = std::min(edge[k].first, runs[k].first);
+      edge[k].second = std::max(edge[k].second, runs[k].second);
+    }
+  };
+  if (thickness == ThickWidth) {
+    add(a + 1, b + 1);
+    add(a, b);
+    if (a >= 1 && b >= 1) add(a - 1, b - 1);
+  } else {
+    add(a, b);
+  }
+  return edge;
+}
+
+// Whether the point (x, y) from the centre (y counted up) lies in the part of
+// the plane that the arc from `start` turning `sweep` degrees keeps: the
+// directions from the start end point's counter-clockwise to the end end
+// point's, both included; on a flat or tall ellipse, the stretch of the
+// segment between the end points (its ends too when the arc passes them).
+bool InWedge(int a, int b, int start, int sweep, int64_t x, int64_t y) {
+  if (sweep >= 360 || (a == 0 && b == 0)) return true;
+  const graph::Offset s0 = graph::EllipsePoint(a, b, start);
+  const graph::Offset e0 = graph::EllipsePoint(a, b, start + sweep);
+  const int64_t sx = s0.x, sy = -s0.y, ex = e0.x, ey = -e0.y;
+  const auto passes = [&](int degrees) { return (degrees - start + 360) % 360 <= sweep; };
+  if (b == 0) {
+    const int64_t lo = passes(180) ? -a : std::min(sx, ex), hi = passes(0) ? a : std::max(sx, ex);
+    return x >= lo && x <= hi;
+  }
+  if (a == 0) {
+    const int64_t lo = passes(270) ? -b : std::min(sy, ey), hi = passes(90) ? b : std::max(sy, ey);
+    return y >= lo && y <= hi;
+  }
+  const int64_t turn = sx * ey - sy * ex, along = sx * ex + sy * ey;
+  const bool after_start = sx * y - sy * x >= 0, before_end = x * ey - y * ex >= 0;
+  if (turn == 0 && along > 0) {  // both ends in one direction: that ray, or everything
+    if (sweep >= 180) return true;
+    return sx * y - sy * x == 0 && sx * x + sy * y >= 0;
+  }
+  if (turn >= 0) return after_start && before_end;
+  return after_start || before_end;
 }
 
 // A case: a page of noise, a viewport, and one call drawn on it and by the model.
@@ -346,6 +397,80 @@ TEST_F(PipelineTest, EllipsesThinThickAndFilled) {
       }
     }
     ASSERT_NO_FATAL_FAILURE(Check("ellipse " + std::to_string(n)));
+  }
+}
+
+// Arcs, and slices filled in every pattern, their radii in every line style:
+// angles at and next to the quarter turns, whole turns and none, on
+// ellipses round, flat, tall and degenerate, inside the clip and cut by it.
+// Curves are stored whatever the write mode.
+TEST_F(PipelineTest, ArcsAndSlices) {
+  const auto angle = [&] {
+    if (Uniform(0, 2) == 0) return Uniform(-400, 400);
+    return 90 * Uniform(-4, 4) + Uniform(-2, 2) * Uniform(0, 1);
+  };
+  for (int n = 0; n < 3000; ++n) {
+    NewPage();
+    uint8_t rows[8], ink;
+    RandomFill(rows, ink);
+    int thickness = 1;
+    const uint16_t mask = RandomPen(thickness);
+    const auto colour = static_cast<uint8_t>(Uniform(0, 255));
+    SetColor(colour);
+    SetWriteMode(Uniform(0, 3) == 0 ? XORPut : CopyPut);
+    // Small half-axes and large ones.
+    const int most = Uniform(0, 1) ? 12 : 60;
+    int a = Uniform(0, 4) == 0 ? Uniform(0, 2) : Uniform(0, most);
+    int b = Uniform(0, 4) == 0 ? Uniform(0, 2) : Uniform(0, most);
+    int cx = Coordinate(model_.width), cy = Coordinate(model_.height);
+    // Half the shapes wholly inside the clip, thick or not, where it has room; half anywhere.
+    const graph::Rect& c = model_.clip;
+    const int w = c.right - c.left, h = c.bottom - c.top;
+    if (Uniform(0, 1) && w >= 2 && h >= 2) {
+      const int room_x = (w - 2) / 2, room_y = (h - 2) / 2;
+      a = std::min(a, room_x);
+      b = std::min(b, room_y);
+      cx = Uniform(c.left + a + 1, c.right - a - 1) - model_.ox;
+      cy = Uniform(c.top + b + 1, c.bottom - b - 1) - model_.oy;
+    }
+    const int st = angle(), end = Uniform(0, 3) == 0 ? st + Uniform(-2, 2) : angle();
+    const bool filled = Uniform(0, 2) != 0;
+    const auto x16 = static_cast<int16_t>(cx), y16 = static_cast<int16_t>(cy);
+    const auto a16 = static_cast<uint16_t>(a), b16 = static_cast<uint16_t>(b);
+    if (filled)
+      Sector(x16, y16, static_cast<int16_t>(st), static_cast<int16_t>(end), a16, b16);
+    else
+      Ellipse(x16, y16, static_cast<int16_t>(st), static_cast<int16_t>(end), a16, b16);
+    const graph::AngleRange range = graph::Angles(st, end);
+    const std::vector<std::pair<int, int>> edge = EdgeRuns(a, b, thickness);
+    const int px = cx + model_.ox, py = cy + model_.oy;
+    for (int k = 0; k < static_cast<int>(edge.size()); ++k) {
+      const auto [lo, hi] = edge[k];
+      if (hi < 0) continue;
+      for (const int up : {k, -k}) {
+        for (int x = -hi; x <= hi; ++x) {
+          if (!InWedge(a, b, range.start, range.sweep, x, up)) continue;
+          if (std::abs(x) >= lo)
+            model_.Put(px + x, py - up, colour);
+          else if (filled && k <= b)
+            model_.Put(px + x, py - up, PatternColour(rows, ink, px + x, py - up));
+        }
+        if (k == 0) break;
+      }
+    }
+    if (filled) {
+      for (const int degrees : {range.start, range.start + range.sweep}) {
+        const graph::Offset e = graph::EllipsePoint(a, b, degrees);
+        for (const auto& [x, y] : LinePixels(px, py, px + e.x, py + e.y, mask, thickness))
+          model_.Put(x, y, colour);
+      }
+    }
+    ASSERT_EQ(GraphResult(), GrOk);
+    ASSERT_NO_FATAL_FAILURE(Check((filled ? "Sector " : "Ellipse ") + std::to_string(n) + ": " +
+                                  std::to_string(a) + "x" + std::to_string(b) + " at " +
+                                  std::to_string(cx) + "," + std::to_string(cy) + ", " +
+                                  std::to_string(st) + ".." + std::to_string(end) + " thickness " +
+                                  std::to_string(thickness)));
   }
 }
 

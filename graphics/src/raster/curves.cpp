@@ -148,6 +148,12 @@ class FloorSteps {
     dq_ = FloorDiv(c * step, d);
     dr_ = c * step - dq_ * d;
   }
+  // The value v in every row.
+  static FloorSteps Fixed(int64_t v) {
+    FloorSteps s;
+    s.q_ = v;
+    return s;
+  }
   int64_t Value() const { return q_; }
   void Next() {
     q_ += dq_;
@@ -168,6 +174,32 @@ struct Interval {
 };
 constexpr int64_t kFar = int64_t{1} << 40;
 constexpr Interval kEverywhere{-kFar, kFar}, kNowhere{1, 0};
+
+// A bound on the columns of rows y0, y0 + step, ...: sign * floor(c y / d),
+// sign +1 or -1.
+struct Bound {
+  FloorSteps steps;
+  int sign = 1;
+  GRAPH_INLINE int64_t Value() const { return sign * steps.Value(); }
+  GRAPH_INLINE void Next() { steps.Next(); }
+};
+
+// What a wedge keeps of each row of one half of the plane, above the centre
+// row or below it: there each of its sides is a bound of one kind (columns
+// from one on, or up to one), or keeps every column or none, so the rows'
+// columns take one of a few forms, known before the rows are painted.
+struct HalfCut {
+  enum class Kind {
+    kNone,     // nothing
+    kWhole,    // every column
+    kFrom,     // x >= lo
+    kUpTo,     // x <= hi
+    kBetween,  // lo <= x <= hi
+    kOutside,  // x <= hi or x >= lo
+  };
+  Kind kind = Kind::kNone;
+  Bound lo, hi;
+};
 
 bool Contains(AngleRange r, int degrees) {
   return (degrees - r.start + 360) % 360 <= r.sweep;
@@ -209,6 +241,68 @@ class Wedge {
   }
 
   bool All() const { return kind_ == Kind::kAll; }
+  // Whether its rows are cut by its two sides, as HalfCut has them.
+  bool Sided() const { return kind_ == Kind::kConvex || kind_ == Kind::kReflex; }
+
+  // For a Sided wedge: the cut of rows y0, y0 + step, ... (counted up, none
+  // of them 0, all of the sign `half`).
+  HalfCut Half(int half, int64_t y0, int step) const {
+    // A side: a bound of the kind it is in this half, its columns
+    // sign * floor(c y / d) close to (num / den) y, den > 0; or every column, or none.
+    enum class Is { kAll, kNone, kLo, kHi };
+    struct Side {
+      Is is;
+      Bound bound;
+      int64_t num = 0, den = 1;
+    };
+    const auto side = [&](int64_t c, int64_t d, int sign, Is is, int64_t num) {
+      return Side{is, Bound{FloorSteps(c, d, y0, step), sign}, num, d};
+    };
+    // The start side keeps cross(start, p) >= 0, the end side cross(p, end)
+    // >= 0; see Walk's LeftOfStart and RightOfEnd.
+    Side start{sx_ * half >= 0 ? Is::kAll : Is::kNone, {}},
+        end{ex_ * half <= 0 ? Is::kAll : Is::kNone, {}};
+    if (sy_ > 0) start = side(sx_, sy_, 1, Is::kHi, sx_);
+    if (sy_ < 0) start = side(sx_, -sy_, -1, Is::kLo, -sx_);
+    if (ey_ > 0) end = side(-ex_, ey_, -1, Is::kLo, ex_);
+    if (ey_ < 0) end = side(-ex_, -ey_, 1, Is::kHi, -ex_);
+    // Of two bounds of one kind, the columns of one lie at or left of the
+    // other's in every row of the half, as their slopes say.
+    const auto left_of = [half](const Side& p, const Side& q) {
+      return half * p.num * q.den <= half * q.num * p.den;
+    };
+    using K = HalfCut::Kind;
+    const auto one = [](const Side& only) {
+      HalfCut cut;
+      if (only.is == Is::kLo) cut.kind = K::kFrom, cut.lo = only.bound;
+      if (only.is == Is::kHi) cut.kind = K::kUpTo, cut.hi = only.bound;
+      if (only.is == Is::kAll) cut.kind = K::kWhole;
+      return cut;
+    };
+    const auto both = [&](K kind) {
+      HalfCut cut;
+      cut.kind = kind;
+      cut.lo = start.is == Is::kLo ? start.bound : end.bound;
+      cut.hi = start.is == Is::kHi ? start.bound : end.bound;
+      return cut;
+    };
+    const bool start_left = left_of(start, end);
+    if (kind_ == Kind::kConvex) {  // both sides
+      if (start.is == Is::kNone || end.is == Is::kNone) return {};
+      if (start.is == Is::kAll) return one(end);
+      if (end.is == Is::kAll) return one(start);
+      // Of two upper bounds the left one, of two lower ones the right one.
+      if (start.is == end.is) return one((start.is == Is::kHi) == start_left ? start : end);
+      return both(K::kBetween);
+    }
+    // Reflex: either side.
+    if (start.is == Is::kAll || end.is == Is::kAll) return one(Side{Is::kAll, {}});
+    if (start.is == Is::kNone) return one(end);
+    if (end.is == Is::kNone) return one(start);
+    // Of two upper bounds the right one, of two lower ones the left one.
+    if (start.is == end.is) return one((start.is == Is::kHi) != start_left ? start : end);
+    return both(K::kOutside);
+  }
 
   // The wedge's columns row by row, for rows y0, y0 + step, ... (counted
   // up), its sides' columns carried from row to row.
@@ -383,6 +477,208 @@ void PaintRows(Pen& pen_into, Fill& fill_into, int cx, int cy, int b, Rows rows,
   if constexpr (kFilled) fill_into = fill;
 }
 
+// The box of the rows a shape has painted so far, in columns from the centre
+// and page rows: kept in registers through its loops, given to the painter once.
+struct RowsBox {
+  int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+  GRAPH_INLINE void Add(int py, int x0, int x1) {
+    left = std::min(left, x0);
+    right = std::max(right, x1);
+    top = std::min(top, py);
+    bottom = std::max(bottom, py);
+  }
+};
+
+// Columns l..r (from the centre) of a curve's row py, inside the clip, and
+// with kBoth the same columns of row py2 too: its pieces of the quadrant's
+// run's mirror image, the inside and the run, each in its painter.
+template <bool kFilled, bool kBoth = false, typename Pen, typename Fill>
+GRAPH_INLINE void PaintRowPart(Pen& pen, Fill& fill, RowsBox& box, int cx, int py, int py2,
+                               const Run& run, int inside, int l, int r) {
+  const auto mark = [&](auto& p, int x0, int x1) GRAPH_INLINE_LAMBDA {
+    if constexpr (kBoth)
+      p.MarkRuns(py, py2, cx + x0, cx + x1);
+    else
+      p.MarkRun(py, cx + x0, cx + x1);
+  };
+  const auto add = [&](int x0, int x1) GRAPH_INLINE_LAMBDA {
+    box.Add(py, x0, x1);
+    if constexpr (kBoth) box.Add(py2, x0, x1);
+  };
+  if (l > r) return;
+  if (run.lo == 0) {  // one run across, nothing inside
+    add(l, r);
+    mark(pen, l, r);
+    return;
+  }
+  const bool left = l <= -run.lo, right = r >= run.lo;
+  if (left) mark(pen, l, std::min(r, -run.lo));
+  if constexpr (kFilled) {
+    const int fl = std::max(l, -inside), fr = std::min(r, inside);
+    if (fl <= fr) mark(fill, fl, fr);
+  }
+  if (right) mark(pen, std::max(l, run.lo), r);
+  // Filled, the inside meets the runs: every column from l to r is painted.
+  if (kFilled && inside >= 0)
+    add(l, r);
+  else if (left || right)
+    add(left ? l : std::max(l, run.lo), right ? r : std::min(r, -run.lo));
+}
+
+// Rows k0, k0 - 1, ... of one half of a curve inside the clip, runs[i] that
+// of row k0 - i, at page rows cy - half * k, cut as `cut` has it, which is of
+// the kind the flags say (kLo: a lower bound, kHi: an upper one, kGap: the
+// columns outside them).
+template <bool kFilled, bool kLo, bool kHi, bool kGap, typename Pen, typename Fill>
+void PaintHalfRows(Pen& pen_into, Fill& fill_into, RowsBox& box_into, int cx, int cy, int b,
+                   int half, const Run* runs, int k0, int count, HalfCut& cut_into) {
+  // Working copies, kept in registers: no store through a pixel can reach them.
+  Pen pen = pen_into;
+  Fill fill = fill_into;
+  RowsBox box = box_into;
+  HalfCut cut = cut_into;
+  for (int i = 0; i < count; ++i) {
+    const Run run = runs[i];
+    const int k = k0 - i, py = cy - half * k;
+    const int inside = kFilled && k <= b ? run.lo - 1 : -1;
+    int64_t lo = -kFar, hi = kFar;
+    if constexpr (kLo) {
+      lo = cut.lo.Value();
+      cut.lo.Next();
+    }
+    if constexpr (kHi) {
+      hi = cut.hi.Value();
+      cut.hi.Next();
+    }
+    if constexpr (kGap) {
+      if (lo > hi + 1) {
+        PaintRowPart<kFilled>(pen, fill, box, cx, py, py, run, inside, -run.hi,
+                              static_cast<int>(std::min<int64_t>(hi, run.hi)));
+        PaintRowPart<kFilled>(pen, fill, box, cx, py, py, run, inside,
+                              static_cast<int>(std::max<int64_t>(lo, -run.hi)), run.hi);
+        continue;
+      }
+      lo = -kFar, hi = kFar;
+    }
+    PaintRowPart<kFilled>(pen, fill, box, cx, py, py, run, inside,
+                          static_cast<int>(std::max<int64_t>(lo, -run.hi)),
+                          static_cast<int>(std::min<int64_t>(hi, run.hi)));
+  }
+  pen_into = pen;
+  if constexpr (kFilled) fill_into = fill;
+  box_into = box;
+  cut_into = cut;
+}
+
+// The bounds of a cut of one interval (kWhole, kFrom, kUpTo or kBetween),
+// those it lacks fixed far out.
+void IntervalOf(const HalfCut& cut, Bound& lo, Bound& hi) {
+  using K = HalfCut::Kind;
+  lo = cut.kind == K::kFrom || cut.kind == K::kBetween ? cut.lo : Bound{FloorSteps::Fixed(-kFar)};
+  hi = cut.kind == K::kUpTo || cut.kind == K::kBetween ? cut.hi : Bound{FloorSteps::Fixed(kFar)};
+}
+
+// Rows k = Top() down to 1 of a curve inside the clip whose halves are each
+// cut to one interval: the columns both rows k and -k keep stored in both
+// at once, as a whole curve's are, then what only one of them keeps.
+template <bool kFilled, typename Rows, typename Pen, typename Fill>
+void PaintPairedRows(Pen& pen_into, Fill& fill_into, RowsBox& box_into, int cx, int cy, int b,
+                     Rows& rows, const HalfCut& upper, const HalfCut& lower) {
+  Pen pen = pen_into;
+  Fill fill = fill_into;
+  RowsBox box = box_into;
+  Bound ulo, uhi, llo, lhi;
+  IntervalOf(upper, ulo, uhi);
+  IntervalOf(lower, llo, lhi);
+  for (int k = rows.Top(); k >= 1; --k) {
+    const Run run = rows.Next(k);
+    const int inside = kFilled && k <= b ? run.lo - 1 : -1;
+    const int up = cy - k, down = cy + k;
+    const auto cut = [&run](Bound& lo, Bound& hi, int& l, int& r) GRAPH_INLINE_LAMBDA {
+      l = static_cast<int>(std::max<int64_t>(lo.Value(), -run.hi));
+      r = static_cast<int>(std::min<int64_t>(hi.Value(), run.hi));
+      lo.Next();
+      hi.Next();
+    };
+    int l1, r1, l2, r2;
+    cut(ulo, uhi, l1, r1);
+    cut(llo, lhi, l2, r2);
+    const int l = std::max(l1, l2), r = std::min(r1, r2);
+    if (l > r) {
+      PaintRowPart<kFilled>(pen, fill, box, cx, up, up, run, inside, l1, r1);
+      PaintRowPart<kFilled>(pen, fill, box, cx, down, down, run, inside, l2, r2);
+      continue;
+    }
+    PaintRowPart<kFilled, true>(pen, fill, box, cx, up, down, run, inside, l, r);
+    PaintRowPart<kFilled>(pen, fill, box, cx, up, up, run, inside, l1, l - 1);
+    PaintRowPart<kFilled>(pen, fill, box, cx, up, up, run, inside, r + 1, r1);
+    PaintRowPart<kFilled>(pen, fill, box, cx, down, down, run, inside, l2, l - 1);
+    PaintRowPart<kFilled>(pen, fill, box, cx, down, down, run, inside, r + 1, r2);
+  }
+  pen_into = pen;
+  if constexpr (kFilled) fill_into = fill;
+  box_into = box;
+}
+
+// A curve inside the clip cut by a Sided wedge. Where each half keeps one
+// interval of every row, rows k and -k together (PaintPairedRows); else the
+// rows of each half in a loop for the form its cut takes there, the
+// outline's runs walked a batch at a time for both halves. The centre row
+// as PaintRows has it.
+template <bool kFilled, typename Rows, typename Pen, typename Fill>
+void PaintSidedRows(Pen& pen_into, Fill& fill_into, int cx, int cy, int b, Rows rows,
+                    const Wedge& wedge) {
+  Pen pen = pen_into;
+  Fill fill = fill_into;
+  const int top = rows.Top();
+  HalfCut upper = wedge.Half(1, top, -1), lower = wedge.Half(-1, -top, 1);
+  RowsBox box;
+  const auto paint = [&](HalfCut& cut, int half, const Run* runs, int k0, int count) {
+    using K = HalfCut::Kind;
+    switch (cut.kind) {
+      case K::kNone:
+        return;
+      case K::kWhole:
+        return PaintHalfRows<kFilled, false, false, false>(pen, fill, box, cx, cy, b, half, runs,
+                                                           k0, count, cut);
+      case K::kFrom:
+        return PaintHalfRows<kFilled, true, false, false>(pen, fill, box, cx, cy, b, half, runs, k0,
+                                                          count, cut);
+      case K::kUpTo:
+        return PaintHalfRows<kFilled, false, true, false>(pen, fill, box, cx, cy, b, half, runs, k0,
+                                                          count, cut);
+      case K::kBetween:
+        return PaintHalfRows<kFilled, true, true, false>(pen, fill, box, cx, cy, b, half, runs, k0,
+                                                         count, cut);
+      case K::kOutside:
+        return PaintHalfRows<kFilled, true, true, true>(pen, fill, box, cx, cy, b, half, runs, k0,
+                                                        count, cut);
+    }
+  };
+  using K = HalfCut::Kind;
+  const auto single = [](const HalfCut& cut) {
+    return cut.kind != K::kNone && cut.kind != K::kOutside;
+  };
+  if (single(upper) && single(lower)) {
+    PaintPairedRows<kFilled>(pen, fill, box, cx, cy, b, rows, upper, lower);
+  } else {
+    constexpr int kBatch = 64;
+    Run runs[kBatch];
+    for (int k0 = top; k0 >= 1; k0 -= kBatch) {
+      const int count = std::min(kBatch, k0);
+      for (int i = 0; i < count; ++i) runs[i] = rows.Next(k0 - i);
+      paint(upper, 1, runs, k0, count);
+      paint(lower, -1, runs, k0, count);
+    }
+  }
+  if (box.left <= box.right) pen.Include(cx + box.left, box.top, cx + box.right, box.bottom);
+  const Run run = rows.Next(0);
+  PaintRow<kFilled>(pen, fill, cx, cy, run, kFilled && 0 <= b ? run.lo - 1 : -1, wedge,
+                    Wedge::Walk(wedge, 0, 1));
+  pen_into = pen;
+  if constexpr (kFilled) fill_into = fill;
+}
+
 // The box a curve's pixels lie in: its half-axes, one more when thick. A whole
 // curve reaches them: its top row holds its centre column, its centre row
 // its widest.
@@ -430,6 +726,7 @@ void PaintCurve(Pen& pen, Fill& fill, int cx, int cy, int a, int b, bool thick,
   const auto paint = [&](auto rows) {
     if constexpr (!Pen::kClips) {
       if (wedge.All()) return PaintWholeRows<kFilled>(pen, fill, cx, cy, a, b, rows);
+      if (wedge.Sided()) return PaintSidedRows<kFilled>(pen, fill, cx, cy, b, rows, wedge);
     }
     PaintRows<kFilled>(pen, fill, cx, cy, b, rows, wedge);
   };
