@@ -29,8 +29,8 @@
 # never reach one of those, are left as they are (Asyncify's remove-list):
 # the library's drawing underneath its calls, and the runtime's allocation,
 # formatting, strings and type checks, which the rest is instrumented for
-# only because each makes an indirect call. A name missing from the program
-# costs nothing (the link says so); a listed function that could wait would
+# only because each makes an indirect call. Every page has these, so its
+# link names none as missing (the library formats its messages); a listed function that could wait would
 # stop the program at that wait, so nothing the waits go through is listed.
 function(graph_web_page target)
   if(NOT EMSCRIPTEN)
@@ -66,9 +66,7 @@ function(graph_web_page target)
   # Patterns: '*' stands for anything; a name may not hold an unmatched '<'.
   set(page_never_wait
     "*graph::DrawOnTarget*" "graph::Recache(*)" "graph::Fail(*)" "graph::WithoutGraphicsDo(*)"
-    "operator new*" "__cxxabiv1::*" "std::__2::basic_string*" "*__throw_length_error*"
-    "std::logic_error::*" "std::__2::__shared_weak_count::*" vsnprintf snprintf vfiprintf
-    __vfprintf_internal printf_core fflush __fwritex __overflow)
+    "operator new*" "std::__2::basic_string*")
   list(JOIN page_never_wait "\n" page_never_wait)
   set(page_never_wait_file ${CMAKE_CURRENT_BINARY_DIR}/graph_web_page/never_wait.txt)
   file(CONFIGURE OUTPUT ${page_never_wait_file} CONTENT "${page_never_wait}\n" @ONLY)
