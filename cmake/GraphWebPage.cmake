@@ -27,11 +27,11 @@
 # the library's Wait (ReadKey, KeyPressed, Delay, the mouse), reading
 # standard input and in the C library's sleeps. So the functions below, which
 # never reach one of those, are left as they are (Asyncify's remove-list):
-# the library's drawing underneath its calls, and the runtime's allocation,
-# formatting, strings and type checks, which the rest is instrumented for
-# only because each makes an indirect call. Every page has these, so its
-# link names none as missing (the library formats its messages); a listed function that could wait would
-# stop the program at that wait, so nothing the waits go through is listed.
+# the library's drawing underneath its calls, and the runtime's allocation
+# and strings, which the rest is instrumented for only because each makes an
+# indirect call. A page that draws has them all, so its link names none as
+# missing. A listed function that could wait would stop the program at that
+# wait, so nothing the waits go through is listed.
 function(graph_web_page target)
   if(NOT EMSCRIPTEN)
     message(FATAL_ERROR "graph_web_page(${target}): a web page is made by an Emscripten build, "
