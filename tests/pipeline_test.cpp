@@ -368,21 +368,7 @@ TEST_F(PipelineTest, EllipsesThinThickAndFilled) {
       Ellipse(static_cast<int16_t>(cx), static_cast<int16_t>(cy), 0, 360, static_cast<uint16_t>(a),
               static_cast<uint16_t>(b));
     // The edge: the thin outline, or the band of the three outlines around it.
-    std::vector<std::pair<int, int>> edge(static_cast<size_t>(b) + 2, {INT_MAX, -1});
-    const auto add = [&](int aa, int bb) {
-      const auto runs = OutlineRuns(aa, bb);
-      for (size_t k = 0; k < runs.size(); ++k) {
-        edge[k].first = std::min(edge[k].first, runs[k].first);
-        edge[k].second = std::max(edge[k].second, runs[k].second);
-      }
-    };
-    if (thickness == ThickWidth) {
-      add(a + 1, b + 1);
-      add(a, b);
-      if (a >= 1 && b >= 1) add(a - 1, b - 1);
-    } else {
-      add(a, b);
-    }
+    const std::vector<std::pair<int, int>> edge = EdgeRuns(a, b, thickness);
     const int px = cx + model_.ox, py = cy + model_.oy;
     for (int k = 0; k < static_cast<int>(edge.size()); ++k) {
       const auto [lo, hi] = edge[k];
