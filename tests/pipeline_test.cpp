@@ -256,6 +256,24 @@ class PipelineTest : public testing_support::GraphTest {
     std::copy(std::begin(kPatterns[style]), std::end(kPatterns[style]), rows);
   }
   // A line style and thickness, set; returns the mask.
+  // What a filled shape with an outline is drawn with, set at random: its
+  // fill, its line style and its outline's colour.
+  struct Outlined {
+    uint8_t rows[8];
+    uint8_t ink;
+    int thickness;
+    uint16_t mask;
+    uint8_t colour;
+  };
+  Outlined RandomOutlined() {
+    Outlined o;
+    RandomFill(o.rows, o.ink);
+    o.mask = RandomPen(o.thickness);
+    o.colour = static_cast<uint8_t>(Uniform(0, 255));
+    SetColor(o.colour);
+    return o;
+  }
+
   uint16_t RandomPen(int& thickness) {
     const uint16_t style = static_cast<uint16_t>(Uniform(0, 4));
     const uint16_t user = static_cast<uint16_t>(random_());
@@ -327,12 +345,7 @@ TEST_F(PipelineTest, LinesAndPolylinesInBothWriteModes) {
 TEST_F(PipelineTest, FilledPolygons) {
   for (int n = 0; n < 500; ++n) {
     NewPage();
-    uint8_t rows[8], ink;
-    RandomFill(rows, ink);
-    int thickness = 1;
-    const uint16_t mask = RandomPen(thickness);
-    const auto colour = static_cast<uint8_t>(Uniform(0, 255));
-    SetColor(colour);
+    const auto [rows, ink, thickness, mask, colour] = RandomOutlined();
     const std::vector<PointType> p = Points(Uniform(3, 10));
     FillPoly(static_cast<uint16_t>(p.size()), p.data());
     for (int y = 0; y < model_.height; ++y) {
@@ -397,12 +410,7 @@ TEST_F(PipelineTest, ArcsAndSlices) {
   };
   for (int n = 0; n < 3000; ++n) {
     NewPage();
-    uint8_t rows[8], ink;
-    RandomFill(rows, ink);
-    int thickness = 1;
-    const uint16_t mask = RandomPen(thickness);
-    const auto colour = static_cast<uint8_t>(Uniform(0, 255));
-    SetColor(colour);
+    const auto [rows, ink, thickness, mask, colour] = RandomOutlined();
     SetWriteMode(Uniform(0, 3) == 0 ? XORPut : CopyPut);
     // Small half-axes and large ones.
     const int most = Uniform(0, 1) ? 12 : 60;
